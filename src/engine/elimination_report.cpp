@@ -1,0 +1,3 @@
+#include "engine/elimination_report.h"
+
+EliminationReport current_report;

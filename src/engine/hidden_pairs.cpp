@@ -1,0 +1,84 @@
+#include "engine/hidden_pairs.h"
+
+#include "engine/elimination_report.h"
+#include "model/puzzle.h"
+
+int eliminate_unit_pairs(const UnitCells& unit) {
+    // Counts are taken once; strikes made during the scan do not change them.
+    int count[9] = {};
+    for (int p = 0; p < 9; p++) {
+        for (int d = 0; d < 9; d++) count[d] += unit.cell[p][d];
+    }
+
+    int struck = 0;
+    for (int a = 0; a < 8; a++) {
+        if (count[a] != 2) continue;
+        for (int b = a + 1; b < 9; b++) {
+            if (count[b] != 2) continue;
+            for (int p = 0; p < 8; p++) {
+                uint8_t* first = unit.cell[p];
+                if (first[a] != 1 || first[b] != 1) continue;
+                for (int q = p + 1; q < 9; q++) {
+                    uint8_t* second = unit.cell[q];
+                    if (second[a] != 1 || second[b] != 1) continue;
+                    current_report.digit_a = static_cast<int8_t>(a);
+                    current_report.digit_b = static_cast<int8_t>(b);
+                    for (int k = 0; k < 9; k++) {
+                        if (k == a || k == b) continue;
+                        if (first[k] == 1) first[k] = 0, struck++;
+                        if (second[k] == 1) second[k] = 0, struck++;
+                    }
+                }
+            }
+        }
+    }
+    return struck;
+}
+
+static UnitCells column_cells(int column) {
+    UnitCells unit;
+    for (int r = 0; r < 9; r++) unit.cell[r] = &flag_at(r, column, 0);
+    return unit;
+}
+
+static UnitCells row_cells(int row) {
+    UnitCells unit;
+    for (int c = 0; c < 9; c++) unit.cell[c] = &flag_at(row, c, 0);
+    return unit;
+}
+
+static UnitCells box_cells(int top, int left) {
+    UnitCells unit;
+    for (int i = 0; i < 3; i++) {
+        for (int j = 0; j < 3; j++) unit.cell[3 * i + j] = &flag_at(top + i, left + j, 0);
+    }
+    return unit;
+}
+
+int eliminate_hidden_pairs() {
+    for (int n = 0; n < 9; n++) {
+        if (eliminate_unit_pairs(column_cells(n)) > 0) {
+            current_report.kind = REPORT_COLUMN_PAIR;
+            current_report.index_b = static_cast<int8_t>(n);
+            return 1;
+        }
+    }
+    for (int n = 0; n < 9; n++) {
+        if (eliminate_unit_pairs(row_cells(n)) > 0) {
+            current_report.kind = REPORT_ROW_PAIR;
+            current_report.index_a = static_cast<int8_t>(n);
+            return 1;
+        }
+    }
+    for (int top = 0; top < 9; top += 3) {
+        for (int left = 0; left < 9; left += 3) {
+            if (eliminate_unit_pairs(box_cells(top, left)) > 0) {
+                current_report.kind = REPORT_BOX_PAIR;
+                current_report.index_a = static_cast<int8_t>(top);
+                current_report.index_b = static_cast<int8_t>(left);
+                return 1;
+            }
+        }
+    }
+    return 0;
+}

@@ -1,0 +1,16 @@
+// Hidden pairs ("twins"): two digits confined to the same two cells of a unit.
+#pragma once
+
+#include <cstdint>
+
+// The nine cells of one column, row or box in unit order; each entry points at the
+// cell's nine candidate flags in the grid, so strikes land in the grid.
+struct UnitCells {
+    uint8_t* cell[9];
+};
+
+// Candidates struck in the unit; writes current_report's digits for every pair found.
+int eliminate_unit_pairs(const UnitCells& unit);
+
+// Columns, rows, then boxes; 1 at the first unit that struck something, else 0.
+int eliminate_hidden_pairs();
