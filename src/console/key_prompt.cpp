@@ -7,7 +7,9 @@
 unsigned char last_key = ' ';
 int (*key_source)() = read_key;
 
-static bool in_automatic_mode() { return last_key == 'a' || last_key == 'A'; }
+static bool in_automatic_mode() {
+    return last_key == 'a' || last_key == 'A';
+}
 
 void wait_key() {
     if (in_automatic_mode()) return;

@@ -4,7 +4,9 @@
 
 void (*output_sink)(const char* bytes, std::size_t length) = write_output;
 
-void print_bytes(const char* bytes, std::size_t length) { output_sink(bytes, length); }
+void print_bytes(const char* bytes, std::size_t length) {
+    output_sink(bytes, length);
+}
 
 std::size_t format_decimal(char* out, int value) {
     char reversed[11];

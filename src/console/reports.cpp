@@ -21,6 +21,8 @@ void print_report(const EliminationReport& report) {
     wait_key();
 }
 
-static void announce_advanced_puzzle() { print_text(TEXT_ADVANCED_PUZZLE); }
+static void announce_advanced_puzzle() {
+    print_text(TEXT_ADVANCED_PUZZLE);
+}
 
 const HintDialogue console_dialogue = {wait_key, announce_advanced_puzzle, print_report};

@@ -7,8 +7,8 @@
 // What the search shows the user while it works. The console hands in the real
 // dialogue; tests and fuzzing run the search with a scripted or silent one.
 struct HintDialogue {
-    void (*pause)();                                     // one pause at the key prompt
-    void (*announce_advanced)();                         // "advanced puzzle" text
+    void (*pause)();                                       // one pause at the key prompt
+    void (*announce_advanced)();                           // "advanced puzzle" text
     void (*show_report)(const EliminationReport& report);  // the report, then a pause
 };
 

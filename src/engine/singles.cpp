@@ -81,7 +81,7 @@ int find_only_value(int& row, int& column, int& digit) {
 
 HintKind find_single(int& row, int& column, int& digit) {
     int (*const finders[])(int&, int&, int&) = {find_column_single, find_row_single,
-                                                 find_box_single, find_only_value};
+                                                find_box_single, find_only_value};
     for (auto finder : finders) {
         const int kind = finder(row, column, digit);
         if (kind > 0) return static_cast<HintKind>(kind);

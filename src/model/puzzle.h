@@ -25,14 +25,18 @@ struct CandidateGrid {
 extern Board board;
 extern CandidateGrid candidates;
 
-inline int8_t& cell_at(int row, int column) { return board.cells[row * 9 + column]; }
+inline int8_t& cell_at(int row, int column) {
+    return board.cells[row * 9 + column];
+}
 
 inline uint8_t& flag_at(int row, int column, int digit) {
     return candidates.flags[row * 81 + column * 9 + digit];
 }
 
 // First row (or column) of the box that holds row (or column) `line`.
-inline int box_start(int line) { return line / 3 * 3; }
+inline int box_start(int line) {
+    return line / 3 * 3;
+}
 
 void derive_cell_candidates(int row, int column);
 void derive_candidates();

@@ -12,11 +12,11 @@ enum { END_OF_FILE_MARK = 26 };  // Ctrl+Z ends a text file, as on the original 
 // The puzzle file; it stays open until the process ends, and nothing reads it after
 // the last cell.
 static struct {
-    int descriptor = -1;     // -1: no file was opened, so reads end at once
-    bool ended = false;      // end of input met; every later read gives it again
+    int descriptor = -1;  // -1: no file was opened, so reads end at once
+    bool ended = false;   // end of input met; every later read gives it again
     unsigned char buffer[4096];
-    ssize_t length = 0;      // bytes in buffer
-    ssize_t position = 0;    // next byte to hand out
+    ssize_t length = 0;    // bytes in buffer
+    ssize_t position = 0;  // next byte to hand out
 } puzzle_stream;
 
 void open_puzzle_stream(const char* path) {
@@ -31,6 +31,8 @@ void open_puzzle_stream(const char* path) {
         return;
     }
     puzzle_stream.descriptor = descriptor;
+    puzzle_stream.ended = false;
+    puzzle_stream.length = puzzle_stream.position = 0;
 }
 
 // Refills the buffer; false at end of file, on a read error, or without a file.

@@ -1,0 +1,92 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "model/puzzle.h"
+
+namespace {
+
+// A solved grid, row by row.
+const char* const SOLUTION =
+    "534678912672195348198342567859761423426853791713924856961537284287419635345286179";
+
+void load(const char* digits) {
+    for (int i = 0; i < 81; i++) board.cells[i] = static_cast<int8_t>(digits[i] - '1');
+}
+
+int flags_set() {
+    int count = 0;
+    for (uint8_t flag : candidates.flags) count += flag;
+    return count;
+}
+
+TEST(Model, FullBoardHasNoCandidatesAndIsSolved) {
+    std::memset(&candidates, 1, sizeof candidates);
+    load(SOLUTION);
+    derive_candidates();
+    EXPECT_EQ(flags_set(), 0);
+    EXPECT_EQ(is_solved(), 1);
+}
+
+TEST(Model, EmptyBoardHasEveryCandidate) {
+    std::memset(&board, -1, sizeof board);
+    derive_candidates();
+    EXPECT_EQ(flags_set(), 729);
+    EXPECT_EQ(is_solved(), 0);
+}
+
+TEST(Model, EmptyCellWhoseUnitsHoldAllNineDigitsHasNoCandidate) {
+    std::memset(&board, -1, sizeof board);
+    for (int column = 1; column < 9; column++) cell_at(0, column) = static_cast<int8_t>(column);
+    cell_at(1, 1) = 0;  // the digit 1, in the box of (0,0)
+    derive_candidates();
+    for (int digit = 0; digit < 9; digit++) EXPECT_EQ(flag_at(0, 0, digit), 0) << digit;
+    // Peers lose only the digits of their own units.
+    EXPECT_EQ(flag_at(2, 0, 2), 0);  // the 3 at (0,2) shares the box
+    EXPECT_EQ(flag_at(2, 0, 8), 1);  // the 9 at (0,8) shares nothing with (2,0)
+    EXPECT_EQ(flag_at(2, 8, 8), 0);  // but shares the box with (2,8)
+    EXPECT_EQ(is_solved(), 0);
+}
+
+TEST(Model, PlaceDigitStrikesItsDigitFromRowColumnAndBoxOnly) {
+    std::memset(&board, -1, sizeof board);
+    derive_candidates();
+    flag_at(8, 8, 2) = 0;  // struck earlier by an elimination; must stay struck
+    CandidateGrid before = candidates;
+
+    place_digit(4, 4, 6);
+
+    EXPECT_EQ(cell_at(4, 4), 6);
+    for (int row = 0; row < 9; row++) {
+        for (int column = 0; column < 9; column++) {
+            for (int digit = 0; digit < 9; digit++) {
+                const bool same_cell = row == 4 && column == 4;
+                const bool peer = row == 4 || column == 4 || (row / 3 == 1 && column / 3 == 1);
+                const int expected = same_cell || (peer && digit == 6)
+                                         ? 0
+                                         : before.flags[row * 81 + column * 9 + digit];
+                ASSERT_EQ(flag_at(row, column, digit), expected)
+                    << row << "," << column << "," << digit;
+            }
+        }
+    }
+    EXPECT_EQ(flag_at(8, 8, 2), 0);
+}
+
+TEST(Model, RepeatedGivensClearTheirDigitOnceAndAFullBoardCountsAsSolved) {
+    std::memset(&board, -1, sizeof board);
+    cell_at(0, 0) = 2;
+    cell_at(0, 5) = 2;  // the digit 3 twice in row 0
+    derive_candidates();
+    for (int column = 0; column < 9; column++) {
+        if (cell_at(0, column) < 0) {
+            EXPECT_EQ(flag_at(0, column, 2), 0) << column;
+        }
+    }
+    EXPECT_EQ(flag_at(1, 8, 2), 1);
+
+    std::memset(&board, 2, sizeof board);  // nine 3s in every unit
+    EXPECT_EQ(is_solved(), 1);
+}
+
+}  // namespace
