@@ -99,6 +99,7 @@ TEST_P(Narration, MatchesExpectedOutputByteForByte) {
 }
 
 INSTANTIATE_TEST_SUITE_P(SamplePuzzles, Narration,
-                         ::testing::Values("singles", "box_line", "hidden_pair", "give_up"));
+                         ::testing::Values("singles", "box_line", "hidden_pair", "give_up",
+                                           "mixed_eliminations", "box_pair_give_up"));
 
 }  // namespace
