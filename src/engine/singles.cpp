@@ -3,14 +3,15 @@
 #include "model/puzzle.h"
 
 // Each finder counts the flags of one unit (or cell) and remembers where the last one
-// stood; a count of exactly one is a single there.
+// stood; a count of exactly one is a single there. Counting stops at two: any count
+// above one is passed over alike.
 
 int find_column_single(int& row, int& column, int& digit) {
     for (int c = 0; c < 9; c++) {
         for (int d = 0; d < 9; d++) {
             int count = 0;
             int found_row = 0;
-            for (int r = 0; r < 9; r++) {
+            for (int r = 0; r < 9 && count < 2; r++) {
                 if (flag_at(r, c, d) == 1) count++, found_row = r;
             }
             if (count == 1) {
@@ -27,7 +28,7 @@ int find_row_single(int& row, int& column, int& digit) {
         for (int d = 0; d < 9; d++) {
             int count = 0;
             int found_column = 0;
-            for (int c = 0; c < 9; c++) {
+            for (int c = 0; c < 9 && count < 2; c++) {
                 if (flag_at(r, c, d) == 1) count++, found_column = c;
             }
             if (count == 1) {
@@ -47,7 +48,7 @@ int find_box_single(int& row, int& column, int& digit) {
                 int count = 0;
                 int found_row = 0;
                 int found_column = 0;
-                for (int r = top; r < top + 3; r++) {
+                for (int r = top; r < top + 3 && count < 2; r++) {
                     for (int c = left; c < left + 3; c++) {
                         if (flag_at(r, c, d) == 1) count++, found_row = r, found_column = c;
                     }
@@ -67,7 +68,7 @@ int find_only_value(int& row, int& column, int& digit) {
         for (int c = 0; c < 9; c++) {
             int count = 0;
             int found_digit = 0;
-            for (int d = 0; d < 9; d++) {
+            for (int d = 0; d < 9 && count < 2; d++) {
                 if (flag_at(r, c, d) == 1) count++, found_digit = d;
             }
             if (count == 1) {
