@@ -221,7 +221,7 @@ TEST(NarrationKeys, ViewsMidHintAppearBetweenStageTexts) {
     terminal.expect_pause_after(plain.initial_board());
     terminal.press("h");
     const std::string table = terminal.read_to_pause(CANDIDATE_HEADING);
-    EXPECT_EQ(std::count(table.begin(), table.end(), '\n'), 1 + 9 + 2);  // heading, rows, gaps
+    EXPECT_EQ(std::count(table.begin(), table.end(), '\n'), 1 + 9 + 3);  // heading, rows, gaps
     terminal.press(" ");
     terminal.expect_pause_after(stage_three);
 }

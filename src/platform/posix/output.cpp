@@ -1,3 +1,8 @@
+#include <errno.h>
+#include <iconv.h>
+#include <langinfo.h>
+#include <locale.h>
+#include <strings.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -9,15 +14,62 @@
 // allocated for it.
 static char output_buffer[8192];
 
+// The texts are code page 932 bytes. A terminal that expects UTF-8 gets them
+// converted; anything else (a Shift_JIS terminal, a file, a pipe) gets them as they are.
+static const iconv_t NO_CONVERSION = reinterpret_cast<iconv_t>(-1);
+static iconv_t to_utf8 = NO_CONVERSION;
+static char converted[1024];  // a text is at most a few hundred bytes; longer ones go in parts
+
+static bool terminal_expects_utf8() {
+    // The character set comes from the environment (LC_ALL, LC_CTYPE, LANG), as every
+    // program takes it; the rest of the program keeps running in the C locale.
+    if (setlocale(LC_CTYPE, "") == nullptr) return false;
+    const char* codeset = nl_langinfo(CODESET);
+    const bool utf8 = strcasecmp(codeset, "UTF-8") == 0 || strcasecmp(codeset, "UTF8") == 0;
+    setlocale(LC_CTYPE, "C");
+    return utf8;
+}
+
 void start_output() {
     if (isatty(STDOUT_FILENO)) {
         std::setvbuf(stdout, nullptr, _IONBF, 0);
+        if (terminal_expects_utf8()) to_utf8 = iconv_open("UTF-8", "CP932");
     } else {
         std::setvbuf(stdout, output_buffer, _IOFBF, sizeof output_buffer);
     }
 }
 
-void write_output(const char* bytes, std::size_t length) { std::fwrite(bytes, 1, length, stdout); }
+// Converts one text into `converted` and writes it, in parts if it does not fit. A byte
+// that is no CP932 (or a lead byte left alone at the end) goes out as it is, so
+// nothing is ever dropped.
+static void write_as_utf8(const char* bytes, std::size_t length) {
+    char* in = const_cast<char*>(bytes);  // iconv's prototype; it does not write there
+    std::size_t in_left = length;
+    char* out = converted;
+    std::size_t out_left = sizeof converted;
+    while (in_left > 0) {
+        if (iconv(to_utf8, &in, &in_left, &out, &out_left) != static_cast<std::size_t>(-1)) break;
+        const bool buffer_full = errno == E2BIG;
+        if (buffer_full || out_left == 0) {
+            std::fwrite(converted, 1, sizeof converted - out_left, stdout);
+            out = converted;
+            out_left = sizeof converted;
+            if (buffer_full) continue;
+        }
+        *out++ = *in++;
+        out_left--;
+        in_left--;
+    }
+    std::fwrite(converted, 1, sizeof converted - out_left, stdout);
+}
+
+void write_output(const char* bytes, std::size_t length) {
+    if (to_utf8 != NO_CONVERSION) {
+        write_as_utf8(bytes, length);
+    } else {
+        std::fwrite(bytes, 1, length, stdout);
+    }
+}
 
 void write_error_line(const char* text) {
     std::fputs(text, stderr);

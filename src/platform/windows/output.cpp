@@ -1,0 +1,88 @@
+#include <fcntl.h>
+#include <io.h>
+#include <windows.h>
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "platform/platform.h"
+
+enum {
+    SHIFT_JIS_CODE_PAGE = 932,  // the code page of the texts
+    PIECE_BYTES = 512           // longest run of a text converted at once
+};
+
+// Buffer for standard output when it is a file or a pipe; static, so nothing is
+// allocated for it.
+static char output_buffer[8192];
+
+// Standard output when it is a console that can take code page 932 text: the texts
+// go to it as wide characters, so they show whatever code page the console is set to.
+static HANDLE console_output = INVALID_HANDLE_VALUE;
+static wchar_t characters[PIECE_BYTES];        // one piece, converted
+static wchar_t console_text[PIECE_BYTES * 2];  // the same with CR before each LF
+
+void start_output() {
+    // Text mode: each line feed leaves as CR LF, every other byte unchanged.
+    _setmode(_fileno(stdout), _O_TEXT);
+    HANDLE handle = GetStdHandle(STD_OUTPUT_HANDLE);
+    DWORD mode;
+    if (handle != nullptr && handle != INVALID_HANDLE_VALUE && GetConsoleMode(handle, &mode)) {
+        std::setvbuf(stdout, nullptr, _IONBF, 0);
+        if (IsValidCodePage(SHIFT_JIS_CODE_PAGE)) console_output = handle;
+    } else {
+        std::setvbuf(stdout, output_buffer, _IOFBF, sizeof output_buffer);
+    }
+}
+
+// How many of the bytes make the next piece: at most PIECE_BYTES, never ending between
+// the two bytes of a character.
+static std::size_t piece_length(const char* bytes, std::size_t length) {
+    if (length <= PIECE_BYTES) return length;
+    std::size_t end = 0;
+    for (;;) {
+        const BYTE byte = static_cast<BYTE>(bytes[end]);
+        const std::size_t step = IsDBCSLeadByteEx(SHIFT_JIS_CODE_PAGE, byte) ? 2 : 1;
+        if (end + step > PIECE_BYTES) return end;
+        end += step;
+    }
+}
+
+// False when the piece is no valid code page 932 text or the console refused it;
+// nothing has been written then.
+static bool write_piece_to_console(const char* bytes, std::size_t length) {
+    const int count = MultiByteToWideChar(SHIFT_JIS_CODE_PAGE, MB_ERR_INVALID_CHARS, bytes,
+                                          static_cast<int>(length), characters, PIECE_BYTES);
+    if (count <= 0) return false;
+    DWORD text_length = 0;
+    for (int i = 0; i < count; i++) {
+        if (characters[i] == L'\n') console_text[text_length++] = L'\r';
+        console_text[text_length++] = characters[i];
+    }
+    DWORD written = 0;
+    return WriteConsoleW(console_output, console_text, text_length, &written, nullptr) != 0;
+}
+
+void write_output(const char* bytes, std::size_t length) {
+    if (console_output == INVALID_HANDLE_VALUE) {
+        std::fwrite(bytes, 1, length, stdout);
+        return;
+    }
+    while (length > 0) {
+        const std::size_t piece = piece_length(bytes, length);
+        // A piece the console cannot take as text goes out as the bytes themselves.
+        if (!write_piece_to_console(bytes, piece)) std::fwrite(bytes, 1, piece, stdout);
+        bytes += piece;
+        length -= piece;
+    }
+}
+
+void write_error_line(const char* text) {
+    std::fputs(text, stderr);
+    std::fputc('\n', stderr);
+}
+
+void exit_process(int status) {
+    // exit() writes out the buffered output first.
+    std::exit(status);
+}

@@ -1,0 +1,164 @@
+// What the user's terminal shows: UTF-8 when its locale says UTF-8, the program's own
+// Shift_JIS bytes under any other locale, and Shift_JIS in a file whatever the locale.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "program_run.h"
+#include "pty_session.h"
+
+namespace {
+
+const std::string PUZZLE = PUZZLES_DIR "/singles.txt";
+
+// Written out here rather than taken from the texts table, so that a wrong conversion
+// cannot agree with itself.
+const std::string BANNER_UTF8 =
+    "\nマスメクリv-1.0 (2008-4-16)\n"
+    "（続きはスペースキー,盤面は'B'、ヒント情報は'H'、自動回答は'A'）\n";
+const std::string FIRST_STAGE_UTF8 = "\n\n縦1列目に注目してください";
+const std::string LAST_BOARD_ROW = "  8 9 7  6 3 2  4 1 5\r\n";  // of the solved board
+
+// The whole narration of singles.txt in UTF-8, as a run without pauses writes it.
+std::string expected_run_utf8() {
+    return read_file(EXPECTED_DIR "/singles.txt");
+}
+
+enum Encoding { UTF8, SHIFT_JIS };
+
+std::string encoded(const std::string& utf8_text, Encoding encoding) {
+    return encoding == UTF8 ? utf8_text : sjis(utf8_text);
+}
+
+// A ja_JP.SJIS locale: none is shipped ready-made, so localedef builds one from the
+// locales package's sources into a directory of its own, which LOCPATH points the
+// program to; the directory goes again at the end.
+class ShiftJisLocale {
+  public:
+    ShiftJisLocale()
+        : directory_(::testing::TempDir() + "masumekuri-locale-" + std::to_string(getpid())) {
+        mkdir(directory_.c_str(), 0755);
+        // -c: localedef refuses a character map that is not ASCII-compatible without it.
+        const std::string make =
+            "localedef -c -f SHIFT_JIS -i ja_JP '" + directory_ + "/ja_JP.SJIS' >/dev/null 2>&1";
+        if (std::system(make.c_str()) == -1) return;
+        // Built or not, only the charmap the C library then reports counts.
+        const std::string check = locpath() + " LC_ALL=ja_JP.SJIS locale charmap 2>/dev/null";
+        std::FILE* answer = popen(check.c_str(), "r");
+        if (answer == nullptr) return;
+        char charmap[64] = "";
+        ready_ = std::fgets(charmap, sizeof charmap, answer) != nullptr &&
+                 std::string(charmap) == "SHIFT_JIS\n";
+        pclose(answer);
+    }
+    ~ShiftJisLocale() { std::system(("rm -rf '" + directory_ + "'").c_str()); }
+    bool ready() const { return ready_; }
+    std::string locpath() const { return "LOCPATH=" + directory_; }
+
+  private:
+    std::string directory_;
+    bool ready_ = false;
+};
+
+struct LocaleCase {
+    const char* name;
+    std::vector<std::string> environment;  // LC_ALL, LC_CTYPE and LANG are always set
+    Encoding shown;
+    bool builds_shift_jis_locale = false;
+};
+
+void PrintTo(const LocaleCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class OnTerminal : public ::testing::TestWithParam<LocaleCase> {};
+
+// A whole run on the terminal: the start-up and the first stage text at their pauses,
+// then automatic answering to the end and the final key. Every byte the terminal
+// received, CR LF taken back to LF, is the narration in the expected encoding.
+TEST_P(OnTerminal, ShowsTheNarrationInTheLocalesEncoding) {
+    const LocaleCase& c = GetParam();
+    std::vector<std::string> environment = c.environment;
+    std::optional<ShiftJisLocale> shift_jis_locale;
+    if (c.builds_shift_jis_locale) {
+        shift_jis_locale.emplace();
+        if (!shift_jis_locale->ready()) GTEST_SKIP() << "localedef cannot build ja_JP.SJIS here";
+        environment.push_back(shift_jis_locale->locpath());
+    }
+    const std::string expected = encoded(expected_run_utf8(), c.shown);
+    const std::string first_stage = encoded(FIRST_STAGE_UTF8, c.shown);
+    const std::size_t first_stage_start = expected.find(first_stage);
+    ASSERT_NE(first_stage_start, std::string::npos);
+
+    TerminalRun run({PUZZLE}, environment);
+    ASSERT_TRUE(run.wait_for("  0 9 0  0 0 0  0 0 0\r\n"));
+    run.settle();
+    const std::string banner = encoded(BANNER_UTF8, c.shown);
+    EXPECT_EQ(normalize_newlines(run.output()).substr(0, banner.size()), banner);
+    EXPECT_EQ(normalize_newlines(run.output()), expected.substr(0, first_stage_start));
+
+    run.type(" ");
+    ASSERT_TRUE(run.wait_for(encoded("縦1列目に注目してください", c.shown)));
+    run.settle();
+    EXPECT_EQ(normalize_newlines(run.output()),
+              expected.substr(0, first_stage_start + first_stage.size()));
+
+    run.type("a");
+    ASSERT_TRUE(run.wait_for(LAST_BOARD_ROW));
+    run.type(" ");
+    EXPECT_EQ(run.wait_exit(), 1);
+    EXPECT_EQ(normalize_newlines(run.output()), expected);
+}
+
+const LocaleCase LOCALE_CASES[] = {
+    {"LC_ALL_C_UTF8", {"LC_ALL=C.UTF-8", "LC_CTYPE=", "LANG="}, UTF8},
+    // A desktop session sets LANG; the character set is LC_CTYPE's, so it alone decides.
+    {"LANG_C_UTF8", {"LC_ALL=", "LC_CTYPE=", "LANG=C.UTF-8"}, UTF8},
+    {"LC_CTYPE_C_UTF8", {"LC_ALL=", "LC_CTYPE=C.UTF-8", "LANG=C"}, UTF8},
+    {"LC_ALL_C_over_LANG_UTF8", {"LC_ALL=C", "LC_CTYPE=", "LANG=C.UTF-8"}, SHIFT_JIS},
+    {"no_locale_set", {"LC_ALL=", "LC_CTYPE=", "LANG="}, SHIFT_JIS},
+    {"ja_JP_SJIS", {"LC_ALL=ja_JP.SJIS", "LC_CTYPE=", "LANG="}, SHIFT_JIS, true},
+};
+
+INSTANTIATE_TEST_SUITE_P(Locales, OnTerminal, ::testing::ValuesIn(LOCALE_CASES),
+                         [](const ::testing::TestParamInfo<LocaleCase>& info) {
+                             return std::string(info.param.name);
+                         });
+
+// `masumekuri puzzle > file` under a UTF-8 locale: the file holds the Shift_JIS bytes.
+// No terminal at all, so every pause passes and the run goes to its end.
+TEST(RedirectedToFile, KeepsShiftJisUnderUtf8Locale) {
+    const std::string path =
+        ::testing::TempDir() + "masumekuri-redirected-" + std::to_string(getpid()) + ".txt";
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        setsid();
+        const int input = open("/dev/null", O_RDONLY);
+        const int output = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        if (input < 0 || output < 0) _exit(126);
+        dup2(input, STDIN_FILENO);
+        dup2(output, STDOUT_FILENO);
+        setenv("LC_ALL", "C.UTF-8", 1);
+        setenv("LANG", "C.UTF-8", 1);
+        execl(MASUMEKURI_BINARY, MASUMEKURI_BINARY, PUZZLE.c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 1);
+    EXPECT_EQ(read_file(path), sjis(expected_run_utf8()));
+    unlink(path.c_str());
+}
+
+}  // namespace
