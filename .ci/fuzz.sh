@@ -1,0 +1,41 @@
+#!/usr/bin/env bash
+# A short, bounded libFuzzer run of each target in fuzz/, from its seed corpus; any
+# crash, failed check, sanitizer finding or hang fails the run.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+fuzzer_runtime() { ls /usr/lib/llvm-14/lib/clang/*/lib/linux/libclang_rt.fuzzer-"$(uname -m)".a 2>/dev/null; }
+missing=()
+command -v cmake >/dev/null || missing+=(cmake)
+command -v clang++-14 >/dev/null || missing+=(clang-14)
+command -v iconv >/dev/null || missing+=(libc-bin)
+fuzzer_runtime >/dev/null || missing+=(libclang-rt-14-dev)
+if [ ${#missing[@]} -gt 0 ]; then
+    apt-get update
+    DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends "${missing[@]}"
+fi
+
+cmake -S . -B build-fuzz -DCMAKE_CXX_COMPILER=clang++-14 -DMASUMEKURI_FUZZ=ON \
+    -DMASUMEKURI_SANITIZE=ON -DBUILD_TESTING=OFF
+cmake --build build-fuzz -j"$(nproc)" --target fuzz_puzzle_reader fuzz_engine
+
+# New inputs go to a scratch directory; the seeds in fuzz/corpus stay as they are.
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+export UBSAN_OPTIONS=print_stacktrace=1
+run() {  # target, runs, seconds
+    echo "+ fuzz_$1: up to $2 runs or $3 s"
+    mkdir -p "$scratch/$1"
+    local log="$scratch/$1.log" status=0
+    ./build-fuzz/fuzz/fuzz_"$1" -runs="$2" -max_total_time="$3" -timeout=10 -max_len=1024 \
+        -artifact_prefix=build-fuzz/fuzz/"$1"- -print_final_stats=1 \
+        "$scratch/$1" fuzz/corpus/"$1" >"$log" 2>&1 || status=$?
+    if [ "$status" -ne 0 ]; then
+        tail -n 80 "$log" >&2
+        echo "fuzz_$1 failed (status $status); the input is in build-fuzz/fuzz/$1-*" >&2
+        exit 1
+    fi
+    grep -E '^(Done|stat::number_of_executed_units|stat::average_exec_per_sec)' "$log"
+}
+run puzzle_reader 500000 10
+run engine 5000 20

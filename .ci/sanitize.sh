@@ -1,0 +1,54 @@
+#!/usr/bin/env bash
+# Checked runs: every test under AddressSanitizer and UndefinedBehaviorSanitizer, where
+# any finding fails the run, then the real program under valgrind memcheck.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+missing=()
+command -v cmake >/dev/null || missing+=(cmake)
+command -v g++ >/dev/null || missing+=(g++)
+command -v clang++-14 >/dev/null || missing+=(clang-14)
+# clang's sanitizer runtimes; clang-14 only recommends them.
+ls /usr/lib/llvm-14/lib/clang/*/lib/linux/libclang_rt.asan-"$(uname -m)".a >/dev/null 2>&1 ||
+    missing+=(libclang-rt-14-dev)
+command -v iconv >/dev/null || missing+=(libc-bin)
+command -v valgrind >/dev/null || missing+=(valgrind)
+command -v setsid >/dev/null || missing+=(util-linux)
+[ -f /usr/include/gtest/gtest.h ] || missing+=(libgtest-dev)
+[ -f /usr/include/gmock/gmock.h ] || missing+=(libgmock-dev)
+if [ ${#missing[@]} -gt 0 ]; then
+    apt-get update
+    DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends "${missing[@]}"
+fi
+jobs=$(nproc)
+
+# 1. The whole test suite, sanitized, built with clang (g++ 12 with -fsanitize=address
+# warns wrongly about a test's own operator new and delete). A sanitizer that finds
+# something aborts the process, so its status (134) cannot pass for one of the
+# program's own (0, 1, 2).
+echo "+ sanitizer build and tests"
+cmake -S . -B build-sanitize -DCMAKE_CXX_COMPILER=clang++-14 -DMASUMEKURI_SANITIZE=ON \
+    -DBUILD_TESTING=ON
+cmake --build build-sanitize -j"$jobs" --target masumekuri unit_tests e2e_tests
+export ASAN_OPTIONS=abort_on_error=1:detect_leaks=1:detect_stack_use_after_return=1:strict_string_checks=1:check_initialization_order=1
+export UBSAN_OPTIONS=abort_on_error=1:halt_on_error=1:print_stacktrace=1
+ctest --test-dir build-sanitize --output-on-failure -j"$jobs"
+
+# 2. The real program under memcheck, plain build, without a terminal: every pause
+# passes, so it narrates to the end and exits with 1. One run per sample puzzle, which
+# between them take every elimination and both endings.
+echo "+ valgrind memcheck"
+cmake -S . -B build-valgrind -DCMAKE_CXX_COMPILER=g++ -DMASUMEKURI_SANITIZE=OFF \
+    -DBUILD_TESTING=OFF
+cmake --build build-valgrind -j"$jobs" --target masumekuri
+for puzzle in puzzles/*.txt; do
+    status=0
+    setsid --wait valgrind --quiet --error-exitcode=99 --leak-check=full \
+        --errors-for-leak-kinds=definite,indirect,possible --track-origins=yes \
+        ./build-valgrind/masumekuri "$puzzle" </dev/null >build-valgrind/narration.out || status=$?
+    if [ "$status" -ne 1 ]; then
+        echo "valgrind on $puzzle: exit status $status, expected 1 (99: memcheck errors)" >&2
+        exit 1
+    fi
+    echo "valgrind on $puzzle: clean, $(wc -c <build-valgrind/narration.out) bytes of narration"
+done
