@@ -1,4 +1,138 @@
-#include "platform/platform.h"
+// The one-key read from the controlling terminal. The terminal goes raw at the first read
+// and stays raw until the process ends, so that keys typed while the program writes are
+// kept exactly as typed (in canonical mode an Enter typed ahead would become a line feed,
+// which quits). Its settings are put back at exit and on every fatal signal.
+#include <errno.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <termios.h>
+#include <time.h>
+#include <unistd.h>
 
-// Placeholder until the terminal read lands: behaves as if there were no terminal.
-int read_key() { return -1; }
+#include <cstdlib>
+
+#include "platform/platform.h"
+#include "platform/posix/key_decoder.h"
+
+static struct {
+    int descriptor = -1;   // /dev/tty once opened
+    bool tried = false;    // the first read has tried to open it; never tried again
+    bool gone = false;     // hung up or failed: every read gives -1 at once
+    struct termios saved;  // the settings found at the first read, put back at the end
+} terminal;
+
+// Signals whose default action ends the process. Restoring the terminal on them also
+// covers a kill from outside and a crash. A signal ignored at start stays ignored (as
+// under nohup).
+static const int fatal_signals[] = {SIGHUP,  SIGINT,  SIGQUIT, SIGTERM, SIGPIPE,
+                                    SIGALRM, SIGUSR1, SIGUSR2, SIGXCPU, SIGXFSZ,
+                                    SIGABRT, SIGSEGV, SIGBUS,  SIGFPE,  SIGILL};
+
+static void restore_terminal() {
+    tcsetattr(terminal.descriptor, TCSANOW, &terminal.saved);
+}
+
+// Async-signal-safe: tcsetattr, then the signal again with its default action, so the
+// exit status still shows the signal. It is blocked here and strikes on return.
+static void restore_and_reraise(int signal_number) {
+    restore_terminal();
+    signal(signal_number, SIG_DFL);
+    raise(signal_number);
+}
+
+static void catch_fatal_signals() {
+    struct sigaction action = {};
+    action.sa_handler = restore_and_reraise;
+    sigfillset(&action.sa_mask);  // one handler at a time
+    for (const int signal_number : fatal_signals) {
+        struct sigaction previous;
+        if (sigaction(signal_number, nullptr, &previous) == 0 && previous.sa_handler == SIG_IGN)
+            continue;
+        sigaction(signal_number, &action, nullptr);
+    }
+}
+
+// Raw input, output untouched.
+static void make_raw() {
+    struct termios raw = terminal.saved;
+    raw.c_iflag &= ~(BRKINT      // a break sends no SIGINT
+                     | ICRNL     // Enter stays 13, not 10
+                     | INLCR     // Ctrl+J stays 10
+                     | IGNCR     // 13 is not dropped
+                     | IXON      // Ctrl+S and Ctrl+Q are keys, not flow control
+                     | IXOFF     // no flow control sent to the terminal either
+                     | ISTRIP    // keep the eighth bit of UTF-8 bytes
+                     | INPCK     // no parity check
+                     | PARMRK);  // bytes arrive unmarked
+    raw.c_lflag &= ~(ECHO        // keys are not shown
+                     | ECHONL    // not even Ctrl+J
+                     | ICANON    // byte by byte, no line editing, no Enter needed
+                     | ISIG      // Ctrl+C, Ctrl+\ and Ctrl+Z arrive as 3, 28 and 26
+                     | IEXTEN);  // Ctrl+V and Ctrl+O arrive as keys
+    // c_oflag and c_cflag stay: output still turns each line feed into CR LF.
+    raw.c_cc[VMIN] = 1;  // a read returns as soon as one byte is there
+    raw.c_cc[VTIME] = 0;
+    // TCSANOW, not TCSAFLUSH: keys typed ahead of the first read are kept.
+    tcsetattr(terminal.descriptor, TCSANOW, &raw);
+}
+
+// Opens the terminal and makes it raw, once; false when there is none.
+static bool open_terminal() {
+    if (terminal.tried) return terminal.descriptor >= 0;
+    terminal.tried = true;
+    int descriptor;
+    do descriptor = open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
+    while (descriptor < 0 && errno == EINTR);
+    if (descriptor < 0) return false;
+    if (tcgetattr(descriptor, &terminal.saved) != 0) {
+        close(descriptor);
+        return false;
+    }
+    terminal.descriptor = descriptor;
+    std::atexit(restore_terminal);
+    catch_fatal_signals();
+    make_raw();
+    return true;
+}
+
+static long long now_ms() {
+    struct timespec now;
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return now.tv_sec * 1000LL + now.tv_nsec / 1000000;
+}
+
+// The byte source of the decoder. A hang-up, end of file or read error marks the terminal
+// gone, so later reads give -1 at once instead of waiting on a dead terminal.
+static int next_terminal_byte(int timeout_ms) {
+    if (terminal.gone) return -1;
+    const long long deadline = now_ms() + timeout_ms;
+    for (;;) {
+        int wait_ms = WAIT_FOREVER;
+        if (timeout_ms != WAIT_FOREVER) {
+            const long long left = deadline - now_ms();
+            wait_ms = left > 0 ? static_cast<int>(left) : 0;
+        }
+        struct pollfd ready = {terminal.descriptor, POLLIN, 0};
+        const int count = poll(&ready, 1, wait_ms);
+        if (count == 0) return -1;  // nothing in time: not a failure
+        if (count < 0) {
+            if (errno == EINTR) continue;  // e.g. a window resize
+            terminal.gone = true;
+            return -1;
+        }
+        unsigned char byte;
+        const ssize_t got = read(terminal.descriptor, &byte, 1);
+        if (got == 1) return byte;
+        if (got < 0 && errno == EINTR) continue;
+        terminal.gone = true;  // 0: hung up; -1: EIO and the like
+        return -1;
+    }
+}
+
+static KeyDecoder terminal_keys = {next_terminal_byte, -1, -1};
+
+int read_key() {
+    if (!open_terminal()) return -1;
+    return decode_key(terminal_keys);
+}

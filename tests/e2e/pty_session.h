@@ -1,0 +1,66 @@
+// Runs the real program in a pseudo-terminal of its own, types keys at it and reads what
+// it shows. The program reads keys from its terminal, so this is the only way to drive
+// a run key by key.
+//
+// Until its first key read the program's terminal is canonical and echoing: wait for the
+// output that comes before a pause before typing (type() also waits, briefly, for the
+// terminal to go raw, so that a key typed right after that output is not echoed or, for
+// Enter, turned into a line feed).
+#pragma once
+
+#include <sys/types.h>
+#include <termios.h>
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include "sjis.h"  // sjis(): expected Japanese bytes from UTF-8 literals
+
+class TerminalRun {
+  public:
+    // Starts MASUMEKURI_BINARY with args in a new pseudo-terminal of 80x24, stdin/stdout/
+    // stderr on the terminal, environment = ours plus `env` entries ("NAME=value"; e.g.
+    // "LC_ALL=C"), which replace ours of the same name. SIGINT and SIGQUIT start at their
+    // default action, other signals as they are here (ignore SIGHUP around the constructor
+    // to start it as nohup does); no core files.
+    explicit TerminalRun(const std::vector<std::string>& args,
+                         const std::vector<std::string>& env = {});
+    ~TerminalRun();  // kills and reaps the child if still running
+    TerminalRun(const TerminalRun&) = delete;
+    TerminalRun& operator=(const TerminalRun&) = delete;
+
+    // Writes bytes to the terminal as keystrokes, in one write.
+    void type(const std::string& bytes);
+    // Reads output until `needle` occurs in all output read so far at or after `from`;
+    // false on timeout (or when the program has ended without showing it).
+    bool wait_for(const std::string& needle, std::size_t from = 0, int timeout_ms = 5000);
+    // Reads until the output has been quiet for quiet_ms (to check that the program is now
+    // waiting).
+    void settle(int quiet_ms = 200);
+    // Every byte read so far, raw (CR LF as the terminal sends it).
+    const std::string& output() const;
+    // Exit status, or 128 + signal number; -1 on timeout. Output keeps being read meanwhile.
+    int wait_exit(int timeout_ms = 5000);
+    // The terminal's current settings (tcgetattr on the slave side, which this side keeps
+    // open, so they can still be read after the program has ended).
+    struct termios settings() const;
+    pid_t pid() const;
+    // Closes the master side: the terminal goes away, and the program, whose controlling
+    // terminal it is, gets SIGHUP.
+    void close_terminal();
+
+  private:
+    bool read_available(int timeout_ms);  // false when nothing came within timeout_ms
+    bool reap(int options);               // true once the child's status is known
+    bool in_raw_mode() const;
+
+    int master_ = -1;
+    int slave_ = -1;
+    pid_t pid_ = -1;
+    int status_ = -1;  // as wait_exit gives it, once reaped
+    std::string output_;
+};
+
+// "\r\n" -> "\n", to compare terminal output with the program's own line feeds.
+std::string normalize_newlines(const std::string& text);

@@ -1,0 +1,229 @@
+// The program on a real (pseudo-)terminal: keys as a terminal sends them, and the
+// terminal's settings put back however the run ends.
+#include <gtest/gtest.h>
+#include <pty.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "pty_session.h"
+
+namespace {
+
+const std::vector<std::string> PUZZLE = {PUZZLES_DIR "/singles.txt"};
+const std::vector<std::string> C_LOCALE = {"LC_ALL=C"};
+
+// The first hint of singles.txt, a 1 in column 1, in its three stages.
+const std::string STAGES[] = {
+    sjis("\n\n縦1列目に注目してください"),
+    sjis("\n数1に注目してください"),
+    sjis("\n縦1列目では、(5,1)以外では1を入れられる場所がありません"),
+};
+const std::string CANDIDATE_HEADING = sjis("\n<<<入る可能性のある数字の一覧表>>>");
+const std::string BOARD_FIRST_ROW = "\n  0 0 0  0 0 8  0 3 0\n";
+const std::string CURRENT_POSITION = sjis("\n現在の局面は以下のとおりです\n");
+
+// Text as it reaches the terminal's other side: each line feed as CR LF.
+std::string as_sent(const std::string& text) {
+    std::string sent;
+    for (const char c : text) sent += c == '\n' ? std::string("\r\n") : std::string(1, c);
+    return sent;
+}
+
+// The settings of a new terminal, as the program found its own.
+struct termios fresh_terminal_settings() {
+    int master = -1;
+    int slave = -1;
+    struct termios settings = {};
+    if (openpty(&master, &slave, nullptr, nullptr, nullptr) != 0) {
+        ADD_FAILURE() << "openpty failed";
+        return settings;
+    }
+    tcgetattr(slave, &settings);
+    close(slave);
+    close(master);
+    return settings;
+}
+
+std::vector<int> control_characters(const struct termios& settings) {
+    return std::vector<int>(settings.c_cc, settings.c_cc + NCCS);
+}
+
+void expect_settings_as_found(const struct termios& now) {
+    const struct termios before = fresh_terminal_settings();
+    EXPECT_EQ(now.c_iflag, before.c_iflag);
+    EXPECT_EQ(now.c_oflag, before.c_oflag);
+    EXPECT_EQ(now.c_cflag, before.c_cflag);
+    EXPECT_EQ(now.c_lflag, before.c_lflag);
+    EXPECT_EQ(control_characters(now), control_characters(before));
+    EXPECT_EQ(cfgetispeed(&now), cfgetispeed(&before));
+    EXPECT_EQ(cfgetospeed(&now), cfgetospeed(&before));
+}
+
+// CPU time of the children reaped so far, in milliseconds.
+long children_cpu_ms() {
+    struct rusage usage;
+    getrusage(RUSAGE_CHILDREN, &usage);
+    return (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1000L +
+           (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1000L;
+}
+
+// A run of singles.txt waiting at its first pause, after the banner, "初期状態" and the
+// board.
+class AtFirstPause : public testing::Test {
+  protected:
+    void SetUp() override {
+        ASSERT_TRUE(run.wait_for(sjis("初期状態")));
+        run.settle();
+        first_pause = run.output().size();
+    }
+
+    // What the program has shown since the first pause, with its own line feeds.
+    std::string shown_since_first_pause() const {
+        return normalize_newlines(run.output().substr(first_pause));
+    }
+
+    TerminalRun run{PUZZLE, C_LOCALE};
+    std::size_t first_pause = 0;
+};
+
+TEST_F(AtFirstPause, TerminalIsRawForInputOnlyWhileWaiting) {
+    const struct termios before = fresh_terminal_settings();
+    const struct termios waiting = run.settings();
+    EXPECT_EQ(waiting.c_lflag & (ICANON | ECHO | ECHONL | ISIG | IEXTEN), 0u);
+    EXPECT_EQ(waiting.c_iflag & (ICRNL | INLCR | IGNCR | IXON | IXOFF | ISTRIP | BRKINT), 0u);
+    EXPECT_EQ(waiting.c_cc[VMIN], 1);
+    EXPECT_EQ(waiting.c_cc[VTIME], 0);
+    EXPECT_EQ(waiting.c_oflag, before.c_oflag);  // line feeds still leave as CR LF
+    EXPECT_EQ(waiting.c_cflag, before.c_cflag);
+}
+
+// Keys at the first pause, and how many pauses they pass. A key without a character
+// passes the first pause with its 0; its scan code then acts at the second pause.
+struct KeyCase {
+    const char* name;
+    std::string keys;
+    int pauses_passed;
+    std::string then_shown;  // what the second code shows after the last stage text
+    int status;              // -1: the program goes on waiting
+};
+
+const KeyCase key_cases[] = {
+    {"space", " ", 1, "", -1},
+    {"enter", "\r", 1, "", -1},
+    {"ctrl_c", "\x03", 1, "", -1},
+    {"lone_escape", "\x1b", 1, "", -1},
+    {"up_shows_candidates", "\x1b[A", 1, CANDIDATE_HEADING, -1},
+    {"ss3_up_shows_candidates", "\x1bOA", 1, CANDIDATE_HEADING, -1},
+    {"ctrl_up_shows_candidates", "\x1b[1;5A", 1, CANDIDATE_HEADING, -1},
+    {"f8_shows_board", "\x1b[19~", 1, BOARD_FIRST_ROW, -1},
+    {"down_passes_two", "\x1b[B", 2, "", -1},
+    {"unknown_sequence_passes_two", "\x1b[25~", 2, "", -1},
+    {"spaces_typed_ahead", "  ", 2, "", -1},
+    {"enters_typed_ahead", "\r\r", 2, "", -1},
+    {"q_quits", "q", 0, "", 0},
+    {"capital_q_quits", "Q", 0, "", 0},
+    {"ctrl_j_quits", "\n", 0, "", 0},
+    {"page_down_quits_at_next_pause", "\x1b[6~", 1, "", 0},
+    {"ctrl_j_typed_ahead_quits", " \n", 1, "", 0},
+};
+
+void PrintTo(const KeyCase& key, std::ostream* out) {
+    *out << key.name;
+}
+
+class KeyAtFirstPause : public AtFirstPause, public testing::WithParamInterface<KeyCase> {};
+
+TEST_P(KeyAtFirstPause, PassesPausesThenWaitsOrQuits) {
+    const KeyCase& key = GetParam();
+    std::string stages;
+    for (int i = 0; i < key.pauses_passed; i++) stages += STAGES[i];
+    run.type(key.keys);
+    if (key.status >= 0) {
+        EXPECT_EQ(run.wait_exit(), key.status);
+        EXPECT_EQ(shown_since_first_pause(), stages);  // a quit prints nothing
+        expect_settings_as_found(run.settings());
+        return;
+    }
+    const std::string& last_shown =
+        key.then_shown.empty() ? STAGES[key.pauses_passed - 1] : key.then_shown;
+    ASSERT_TRUE(run.wait_for(as_sent(last_shown), first_pause));
+    run.settle(400);  // longer than the escape wait
+    const std::string shown = shown_since_first_pause();
+    if (key.then_shown.empty()) {
+        EXPECT_EQ(shown, stages);
+    } else {
+        EXPECT_EQ(shown.substr(0, stages.size() + key.then_shown.size()), stages + key.then_shown);
+        EXPECT_EQ(shown.find(STAGES[key.pauses_passed]), std::string::npos);
+    }
+    EXPECT_EQ(run.wait_exit(0), -1) << "the program should still be waiting";
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, KeyAtFirstPause, testing::ValuesIn(key_cases),
+                         [](const testing::TestParamInfo<KeyCase>& info) {
+                             return std::string(info.param.name);
+                         });
+
+// A whole run in automatic mode, to the final key read and exit status 1.
+TEST_F(AtFirstPause, SettingsAsFoundAfterARunToTheEnd) {
+    run.type("A");
+    ASSERT_TRUE(run.wait_for(as_sent(CURRENT_POSITION), first_pause));
+    run.settle();
+    EXPECT_EQ(run.wait_exit(0), -1) << "the final key read should wait";
+    run.type(" ");
+    EXPECT_EQ(run.wait_exit(), 1);
+    expect_settings_as_found(run.settings());
+}
+
+// A signal from outside during a key read: the program dies of it, the terminal is as
+// it was.
+class SignalAtFirstPause : public AtFirstPause, public testing::WithParamInterface<int> {};
+
+TEST_P(SignalAtFirstPause, DiesOfItWithSettingsAsFound) {
+    const int signal_number = GetParam();
+    ASSERT_EQ(run.settings().c_lflag & ICANON, 0u) << "not yet in a key read";
+    kill(run.pid(), signal_number);
+    EXPECT_EQ(run.wait_exit(), 128 + signal_number);
+    expect_settings_as_found(run.settings());
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, SignalAtFirstPause,
+                         testing::Values(SIGTERM, SIGHUP, SIGINT, SIGQUIT),
+                         [](const testing::TestParamInfo<int>& info) {
+                             return std::string(sigabbrev_np(info.param));
+                         });
+
+// The terminal closing under a key read hangs it up: the program, whose controlling
+// terminal it was, ends by SIGHUP at once and spends no CPU time waiting.
+TEST_F(AtFirstPause, ClosedTerminalEndsTheRun) {
+    const long cpu_before = children_cpu_ms();
+    run.close_terminal();
+    EXPECT_EQ(run.wait_exit(), 128 + SIGHUP);
+    EXPECT_LT(children_cpu_ms() - cpu_before, 500);
+}
+
+// Under nohup SIGHUP is ignored: the read then fails, every later read gives -1 at once,
+// so all pauses pass and the run ends by itself with status 1, without spinning.
+TEST(ClosedTerminal, WithHangupIgnoredTheRunEndsByItself) {
+    struct sigaction ignore = {};
+    ignore.sa_handler = SIG_IGN;
+    struct sigaction previous;
+    sigaction(SIGHUP, &ignore, &previous);
+    TerminalRun run(PUZZLE, C_LOCALE);  // the child keeps SIGHUP ignored
+    sigaction(SIGHUP, &previous, nullptr);
+
+    ASSERT_TRUE(run.wait_for(sjis("初期状態")));
+    run.settle();
+    ASSERT_EQ(run.settings().c_lflag & ICANON, 0u) << "not yet in a key read";
+    const long cpu_before = children_cpu_ms();
+    run.close_terminal();
+    EXPECT_EQ(run.wait_exit(), 1);
+    EXPECT_LT(children_cpu_ms() - cpu_before, 500);
+}
+
+}  // namespace
