@@ -46,23 +46,6 @@ void log_report(const EliminationReport& r) {
 
 const HintDialogue kScripted = {log_pause, log_announce, log_report};
 
-constexpr int kSentinel = 42;
-
-struct Hint {
-    int kind;
-    int row;
-    int column;
-    int digit;
-};
-
-bool operator==(const Hint& a, const Hint& b) {
-    return a.kind == b.kind && a.row == b.row && a.column == b.column && a.digit == b.digit;
-}
-
-std::ostream& operator<<(std::ostream& out, const Hint& h) {
-    return out << "kind " << h.kind << " at (" << h.row << "," << h.column << ") digit " << h.digit;
-}
-
 class HintSearch : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -73,8 +56,8 @@ class HintSearch : public ::testing::Test {
     }
     void TearDown() override { hint_dialogue = saved_; }
 
-    static Hint hint() {
-        Hint h = {0, kSentinel, kSentinel, kSentinel};
+    static Found hint() {
+        Found h = {0, kSentinel, kSentinel, kSentinel};
         h.kind = find_hint(h.row, h.column, h.digit);
         return h;
     }
@@ -98,24 +81,15 @@ TEST_F(HintSearch, CompleteBoardIsSolvedWithoutLookingFurther) {
     fill_grid();  // flags that would give singles and eliminations if they were read
     load_board(kSolved);
 
-    EXPECT_EQ(hint(), (Hint{HINT_SOLVED, kSentinel, kSentinel, kSentinel}));
+    EXPECT_EQ(hint(), (Found{HINT_SOLVED, kSentinel, kSentinel, kSentinel}));
     EXPECT_THAT(dialogue_log, IsEmpty());
 }
 
 TEST_F(HintSearch, SingleIsReturnedQuietly) {
-    load_board(
-        "234561708"
-        "561798234"
-        "798234561"
-        "345617982"
-        "617982345"
-        "982345617"
-        "456179823"
-        "079823456"
-        "823456179");
+    load_board(kTwoHoles);
     derive_candidates();
 
-    EXPECT_EQ(hint(), (Hint{HINT_COLUMN_SINGLE, 7, 0, 0}));
+    EXPECT_EQ(hint(), (Found{HINT_COLUMN_SINGLE, 7, 0, 0}));
     EXPECT_THAT(dialogue_log, IsEmpty());
 }
 
@@ -124,12 +98,12 @@ TEST_F(HintSearch, NothingToStrikeGivesUpAfterOneAnnouncement) {
     fill_grid();
     const std::string before = grid_text(candidates);
 
-    EXPECT_EQ(hint(), (Hint{HINT_NONE, kSentinel, kSentinel, kSentinel}));
+    EXPECT_EQ(hint(), (Found{HINT_NONE, kSentinel, kSentinel, kSentinel}));
     EXPECT_THAT(dialogue_log, ElementsAre("pause", "announce"));
     EXPECT_EQ(grid_text(candidates), before);
 
     // Nothing is remembered: the next call announces again.
-    EXPECT_EQ(hint(), (Hint{HINT_NONE, kSentinel, kSentinel, kSentinel}));
+    EXPECT_EQ(hint(), (Found{HINT_NONE, kSentinel, kSentinel, kSentinel}));
     EXPECT_THAT(dialogue_log, ElementsAre("pause", "announce", "pause", "announce"));
 }
 
@@ -145,7 +119,7 @@ TEST_F(HintSearch, BoxLineTwiceThenTheUncoveredSingle) {
     set_digit_cells(2, {{1, 1}, {1, 9}, {3, 1}, {3, 9}, {4, 6}, {4, 8}, {4, 9}, {5, 6}, {5, 8}});
     set_cells({{4, 9, "27"}});
 
-    EXPECT_EQ(hint(), (Hint{HINT_ONLY_VALUE, 3, 8, 6}));
+    EXPECT_EQ(hint(), (Found{HINT_ONLY_VALUE, 3, 8, 6}));
     EXPECT_THAT(dialogue_log, ElementsAre("pause", "announce", "report rows from 1: 1",
                                           "report columns from 7: 2"));
     EXPECT_EQ(flag_at(1, 8, 0), 0);
@@ -172,7 +146,7 @@ TEST_F(HintSearch, BoxLineIsTriedAgainAfterEveryHiddenPair) {
     const std::string expected_after = grid_text(candidates);
     carve_twins_position();
 
-    EXPECT_EQ(hint(), (Hint{HINT_NONE, kSentinel, kSentinel, kSentinel}));
+    EXPECT_EQ(hint(), (Found{HINT_NONE, kSentinel, kSentinel, kSentinel}));
     EXPECT_THAT(dialogue_log, ElementsAre("pause", "announce", "report column 1 twins 8 9",
                                           "report rows from 1: 1", "report column 9 twins 6 7"));
     // The strikes of a search that gave up stay in the grid.

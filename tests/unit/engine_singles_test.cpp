@@ -7,36 +7,6 @@
 
 namespace {
 
-// A solved grid with two holes: (1,8) misses a 9 and (8,1) misses a 1. Each hole is a
-// single of all four kinds at once, so only the scan orders decide what is reported.
-const char* const kTwoHoles =
-    "234561708"
-    "561798234"
-    "798234561"
-    "345617982"
-    "617982345"
-    "982345617"
-    "456179823"
-    "079823456"
-    "823456179";
-
-struct Found {
-    int kind;
-    int row;
-    int column;
-    int digit;
-};
-
-bool operator==(const Found& a, const Found& b) {
-    return a.kind == b.kind && a.row == b.row && a.column == b.column && a.digit == b.digit;
-}
-
-std::ostream& operator<<(std::ostream& out, const Found& f) {
-    return out << "kind " << f.kind << " at (" << f.row << "," << f.column << ") digit " << f.digit;
-}
-
-constexpr int kSentinel = 42;
-
 template <typename Finder>
 Found run(Finder finder) {
     Found found = {0, kSentinel, kSentinel, kSentinel};

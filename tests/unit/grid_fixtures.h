@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <initializer_list>
+#include <ostream>
 #include <string>
 
 #include "engine/elimination_report.h"
@@ -20,6 +21,38 @@ struct ShownCandidates {
     int column;
     const char* digits;
 };
+
+// What a finder or the hint search reported: its result and its three outputs.
+struct Found {
+    int kind;
+    int row;
+    int column;
+    int digit;
+};
+
+inline bool operator==(const Found& a, const Found& b) {
+    return a.kind == b.kind && a.row == b.row && a.column == b.column && a.digit == b.digit;
+}
+
+inline std::ostream& operator<<(std::ostream& out, const Found& f) {
+    return out << "kind " << f.kind << " at (" << f.row << "," << f.column << ") digit " << f.digit;
+}
+
+// Preset into the outputs, to show that a search left them untouched.
+constexpr int kSentinel = 42;
+
+// A solved grid with two holes: (1,8) misses a 9 and (8,1) misses a 1. Each hole is a
+// single of all four kinds at once, so only the scan orders decide what is reported.
+inline const char* const kTwoHoles =
+    "234561708"
+    "561798234"
+    "798234561"
+    "345617982"
+    "617982345"
+    "982345617"
+    "456179823"
+    "079823456"
+    "823456179";
 
 // Empty board, no candidate anywhere.
 inline void clear_grid() {
