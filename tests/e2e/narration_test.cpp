@@ -13,7 +13,8 @@
 namespace {
 
 const std::string BANNER = sjis(
-    "\nマスメクリv-1.0 (2008-4-16)\n（続きはスペースキー,盤面は'B'、ヒント情報は'H'、自動回答は'A'）\n");
+    "\nマスメクリv-1.0 "
+    "(2008-4-16)\n（続きはスペースキー,盤面は'B'、ヒント情報は'H'、自動回答は'A'）\n");
 const std::string SOLVED = sjis("\n\n ＜＜数独パズル完成です＞＞");
 const std::string GIVE_UP =
     sjis("\n\n 私も何処に置いたらよいのかわからないのでヒントが出せません。ごめんなさい");
@@ -37,31 +38,27 @@ std::string board_view(const std::string& digits) {
     return view;
 }
 
-std::string puzzle_path(const std::string& name) { return std::string(PUZZLES_DIR) + "/" + name; }
-
-// What a terminal shows for text: each line feed arrives as CR LF.
-std::string on_screen(const std::string& text) {
-    std::string raw;
-    for (char c : text) raw += c == '\n' ? std::string("\r\n") : std::string(1, c);
-    return raw;
+std::string puzzle_path(const std::string& name) {
+    return std::string(PUZZLES_DIR) + "/" + name;
 }
 
 // One run in a terminal with the C locale, so the screen gets the Shift_JIS bytes as they are.
 class Terminal {
-public:
+  public:
     explicit Terminal(const std::string& puzzle) : run_({puzzle}, {"LC_ALL=C"}) {}
 
     // Waits for `text` to come next, then checks that the program waits right after it.
     void expect_pause_after(const std::string& text) {
-        ASSERT_TRUE(run_.wait_for(on_screen(text), seen_))
-            << "never saw: " << utf8(text) << "\ngot:\n" << utf8(new_output());
+        ASSERT_TRUE(run_.wait_for(as_sent(text), seen_))
+            << "never saw: " << utf8(text) << "\ngot:\n"
+            << utf8(new_output());
         run_.settle(150);
         EXPECT_EQ(new_output(), text) << "expected a pause right after this text";
         seen_ = run_.output().size();
     }
     // Waits for output that starts with `prefix` and goes on to a pause; returns all of it.
     std::string read_to_pause(const std::string& prefix) {
-        EXPECT_TRUE(run_.wait_for(on_screen(prefix), seen_)) << "never saw: " << utf8(prefix);
+        EXPECT_TRUE(run_.wait_for(as_sent(prefix), seen_)) << "never saw: " << utf8(prefix);
         run_.settle(150);
         const std::string text = new_output();
         seen_ = run_.output().size();
@@ -72,7 +69,7 @@ public:
     int exit_status() { return run_.wait_exit(); }
     bool still_running() { return run_.wait_exit(100) == -1; }
 
-private:
+  private:
     std::string new_output() const { return normalize_newlines(run_.output().substr(seen_)); }
 
     TerminalRun run_;
@@ -82,7 +79,9 @@ private:
 const std::string INITIAL_STATE = sjis("初期状態");
 const std::size_t BOARD_VIEW_SIZE = 3 * (1 + 3 * 22);  // three blocks of a gap and three rows
 
-std::string start_up(const std::string& digits) { return BANNER + INITIAL_STATE + board_view(digits); }
+std::string start_up(const std::string& digits) {
+    return BANNER + INITIAL_STATE + board_view(digits);
+}
 
 // A run of the same puzzle without a terminal: the texts the terminal must show, in order.
 struct PlainRun {
@@ -160,7 +159,8 @@ TEST(NarrationKeys, EachReportPausesAndTheTurnPausesAgainBeforeStageOne) {
     for (std::size_t begin = 0; begin < reports.size();) {
         const std::size_t end = std::min(reports.find('\n', begin + 1), reports.size());
         terminal.press(" ");
-        terminal.expect_pause_after((begin == 0 ? ADVANCED : "") + reports.substr(begin, end - begin));
+        terminal.expect_pause_after((begin == 0 ? ADVANCED : "") +
+                                    reports.substr(begin, end - begin));
         begin = end;
     }
     terminal.press(" ");

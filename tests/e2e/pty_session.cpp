@@ -227,3 +227,9 @@ std::string normalize_newlines(const std::string& text) {
     }
     return out;
 }
+
+std::string as_sent(const std::string& text) {
+    std::string sent;
+    for (const char c : text) sent += c == '\n' ? std::string("\r\n") : std::string(1, c);
+    return sent;
+}

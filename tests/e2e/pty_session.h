@@ -64,3 +64,6 @@ class TerminalRun {
 
 // "\r\n" -> "\n", to compare terminal output with the program's own line feeds.
 std::string normalize_newlines(const std::string& text);
+
+// "\n" -> "\r\n": text as the terminal passes it on, each line feed as CR LF.
+std::string as_sent(const std::string& text);

@@ -28,13 +28,6 @@ const std::string CANDIDATE_HEADING = sjis("\n<<<入る可能性のある数字�
 const std::string BOARD_FIRST_ROW = "\n  0 0 0  0 0 8  0 3 0\n";
 const std::string CURRENT_POSITION = sjis("\n現在の局面は以下のとおりです\n");
 
-// Text as it reaches the terminal's other side: each line feed as CR LF.
-std::string as_sent(const std::string& text) {
-    std::string sent;
-    for (const char c : text) sent += c == '\n' ? std::string("\r\n") : std::string(1, c);
-    return sent;
-}
-
 // The settings of a new terminal, as the program found its own.
 struct termios fresh_terminal_settings() {
     int master = -1;
