@@ -109,6 +109,17 @@ TEST(NarrationKeys, CompletePuzzlePausesOnceThenWaitsForAnyFinalKey) {
     EXPECT_EQ(terminal.exit_status(), 1);
 }
 
+// Down sends 0 and then 80: the 0 ends the last pause, and the final key read takes the
+// 80 at once instead of waiting.
+TEST(NarrationKeys, FinalKeyReadTakesTheSecondCodeOfAnArrowAtOnce) {
+    Terminal terminal(write_temp_file("complete.txt", SOLVED_GRID));
+    terminal.expect_pause_after(start_up(SOLVED_GRID));
+    terminal.press("\x1b[B");
+    EXPECT_EQ(terminal.exit_status(), 1);
+    EXPECT_EQ(terminal.screen(),
+              start_up(SOLVED_GRID) + SOLVED + POSITION + board_view(SOLVED_GRID));
+}
+
 TEST(NarrationKeys, NothingToSayPausesAnnouncesPausesAndGivesUp) {
     const std::string empty(81, '0');
     Terminal terminal(write_temp_file("empty.txt", empty));
