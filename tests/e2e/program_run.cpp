@@ -10,6 +10,8 @@
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -82,9 +84,28 @@ std::string read_file(const std::string& path) {
     return bytes.str();
 }
 
+// Files made by this test process; removed when it ends. Made on first use, since some
+// are written while the test parameters are built.
+struct TempFiles {
+    std::vector<std::string> paths;
+    ~TempFiles() {
+        for (const std::string& path : paths) unlink(path.c_str());
+    }
+};
+
+static TempFiles& temp_files() {
+    static TempFiles files;
+    return files;
+}
+
 std::string write_temp_file(const std::string& name, const std::string& bytes) {
-    const std::string path = ::testing::TempDir() + name;
+    // ctest runs tests side by side, each in a process of its own: the pid keeps their files apart.
+    const std::string path =
+        ::testing::TempDir() + "masumekuri-" + std::to_string(getpid()) + "-" + name;
     std::ofstream file(path, std::ios::binary | std::ios::trunc);
     file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    file.close();
+    if (!file) throw std::runtime_error("cannot write " + path);
+    temp_files().paths.push_back(path);
     return path;
 }

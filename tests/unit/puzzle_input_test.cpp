@@ -118,7 +118,8 @@ TEST(ReadCellsShort, StoresEmptyAsMinusOneAndDigitsAsZeroToEight) {
 // The platform's reading of the file itself.
 class PuzzleFile : public ::testing::Test {
   protected:
-    std::string path = ::testing::TempDir() + "masumekuri_puzzle_file_test.txt";
+    std::string path =
+        ::testing::TempDir() + "masumekuri-file-test-" + std::to_string(getpid()) + ".txt";
     void write(const std::string& bytes) {
         FILE* file = std::fopen(path.c_str(), "wb");
         ASSERT_NE(file, nullptr);
