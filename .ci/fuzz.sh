@@ -5,15 +5,12 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 fuzzer_runtime() { ls /usr/lib/llvm-14/lib/clang/*/lib/linux/libclang_rt.fuzzer-"$(uname -m)".a 2>/dev/null; }
-missing=()
-command -v cmake >/dev/null || missing+=(cmake)
-command -v clang++-14 >/dev/null || missing+=(clang-14)
-command -v iconv >/dev/null || missing+=(libc-bin)
-fuzzer_runtime >/dev/null || missing+=(libclang-rt-14-dev)
-if [ ${#missing[@]} -gt 0 ]; then
-    apt-get update
-    DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends "${missing[@]}"
-fi
+. .ci/packages.sh
+need cmake command -v cmake
+need clang-14 command -v clang++-14
+need libc-bin command -v iconv
+need libclang-rt-14-dev fuzzer_runtime
+install_needed
 
 cmake -S . -B build-fuzz -DCMAKE_CXX_COMPILER=clang++-14 -DMASUMEKURI_FUZZ=ON \
     -DMASUMEKURI_SANITIZE=ON -DBUILD_TESTING=OFF

@@ -4,22 +4,19 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-missing=()
-command -v cmake >/dev/null || missing+=(cmake)
-command -v g++ >/dev/null || missing+=(g++)
-command -v clang++-14 >/dev/null || missing+=(clang-14)
+sanitizer_runtime() { ls /usr/lib/llvm-14/lib/clang/*/lib/linux/libclang_rt.asan-"$(uname -m)".a; }
+. .ci/packages.sh
+need cmake command -v cmake
+need g++ command -v g++
+need clang-14 command -v clang++-14
 # clang's sanitizer runtimes; clang-14 only recommends them.
-ls /usr/lib/llvm-14/lib/clang/*/lib/linux/libclang_rt.asan-"$(uname -m)".a >/dev/null 2>&1 ||
-    missing+=(libclang-rt-14-dev)
-command -v iconv >/dev/null || missing+=(libc-bin)
-command -v valgrind >/dev/null || missing+=(valgrind)
-command -v setsid >/dev/null || missing+=(util-linux)
-[ -f /usr/include/gtest/gtest.h ] || missing+=(libgtest-dev)
-[ -f /usr/include/gmock/gmock.h ] || missing+=(libgmock-dev)
-if [ ${#missing[@]} -gt 0 ]; then
-    apt-get update
-    DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends "${missing[@]}"
-fi
+need libclang-rt-14-dev sanitizer_runtime
+need libc-bin command -v iconv
+need valgrind command -v valgrind
+need util-linux command -v setsid
+need libgtest-dev test -f /usr/include/gtest/gtest.h
+need libgmock-dev test -f /usr/include/gmock/gmock.h
+install_needed
 jobs=$(nproc)
 
 # 1. The whole test suite, sanitized, built with clang (g++ 12 with -fsanitize=address

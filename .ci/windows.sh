@@ -6,17 +6,14 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-missing=()
-command -v cmake >/dev/null || missing+=(cmake)
-command -v g++ >/dev/null || missing+=(g++)
-command -v iconv >/dev/null || missing+=(libc-bin)
-command -v setsid >/dev/null || missing+=(util-linux)
-command -v x86_64-w64-mingw32-g++ >/dev/null || missing+=(g++-mingw-w64-x86-64-win32)
-[ -x /usr/lib/wine/wine64 ] || missing+=(wine64)
-if [ ${#missing[@]} -gt 0 ]; then
-    apt-get update
-    DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends "${missing[@]}"
-fi
+. .ci/packages.sh
+need cmake command -v cmake
+need g++ command -v g++
+need libc-bin command -v iconv
+need util-linux command -v setsid
+need g++-mingw-w64-x86-64-win32 command -v x86_64-w64-mingw32-g++
+need wine64 test -x /usr/lib/wine/wine64
+install_needed
 
 work=$(mktemp -d)
 export WINEPREFIX="$work/prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
