@@ -210,15 +210,10 @@ void eliminate_until_stuck() {
 
 // Units 0..8 are the columns, 9..17 the rows, 18..26 the boxes.
 UnitCells unit_cells(int unit) {
-    UnitCells cells;
     const int n = unit % 9;
-    for (int i = 0; i < 9; i++) {
-        int row = i, column = n;                                              // column n
-        if (unit >= 9) row = n, column = i;                                   // row n
-        if (unit >= 18) row = n / 3 * 3 + i / 3, column = n % 3 * 3 + i % 3;  // box n
-        cells.cell[i] = &flag_at(row, column, 0);
-    }
-    return cells;
+    if (unit < 9) return column_cells(n);
+    if (unit < 18) return row_cells(n);
+    return box_cells(n / 3 * 3, n % 3 * 3);
 }
 
 // The parts one by one: a stack or band strikes exactly when its result is above 0; a

@@ -35,19 +35,19 @@ int eliminate_unit_pairs(const UnitCells& unit) {
     return struck;
 }
 
-static UnitCells column_cells(int column) {
+UnitCells column_cells(int column) {
     UnitCells unit;
     for (int r = 0; r < 9; r++) unit.cell[r] = &flag_at(r, column, 0);
     return unit;
 }
 
-static UnitCells row_cells(int row) {
+UnitCells row_cells(int row) {
     UnitCells unit;
     for (int c = 0; c < 9; c++) unit.cell[c] = &flag_at(row, c, 0);
     return unit;
 }
 
-static UnitCells box_cells(int top, int left) {
+UnitCells box_cells(int top, int left) {
     UnitCells unit;
     for (int i = 0; i < 3; i++) {
         for (int j = 0; j < 3; j++) unit.cell[3 * i + j] = &flag_at(top + i, left + j, 0);

@@ -9,6 +9,12 @@ struct UnitCells {
     uint8_t* cell[9];
 };
 
+// The 27 units: column n and row n top to bottom and left to right, the box with top-left
+// cell (top, left) row by row.
+UnitCells column_cells(int column);
+UnitCells row_cells(int row);
+UnitCells box_cells(int top, int left);
+
 // Candidates struck in the unit; writes current_report's digits for every pair found.
 int eliminate_unit_pairs(const UnitCells& unit);
 

@@ -6,7 +6,6 @@
 #include <unistd.h>
 
 #include <cstdio>
-#include <cstdlib>
 
 #include "platform/platform.h"
 
@@ -69,14 +68,4 @@ void write_output(const char* bytes, std::size_t length) {
     } else {
         std::fwrite(bytes, 1, length, stdout);
     }
-}
-
-void write_error_line(const char* text) {
-    std::fputs(text, stderr);
-    std::fputc('\n', stderr);
-}
-
-void exit_process(int status) {
-    // exit() flushes standard output and runs the handlers that restore the terminal.
-    std::exit(status);
 }

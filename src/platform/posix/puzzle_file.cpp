@@ -2,12 +2,8 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include <cstdio>
-#include <cstring>
-
 #include "platform/platform.h"
-
-enum { END_OF_FILE_MARK = 26 };  // Ctrl+Z ends a text file, as on the original console
+#include "platform/standard_c.h"
 
 // The puzzle file; it stays open until the process ends, and nothing reads it after
 // the last cell.
@@ -24,10 +20,7 @@ void open_puzzle_stream(const char* path) {
     do descriptor = open(path, O_RDONLY | O_CLOEXEC);
     while (descriptor < 0 && errno == EINTR);
     if (descriptor < 0) {
-        char line[512];
-        std::snprintf(line, sizeof line, "masumekuri: cannot open %s: %s", path,
-                      std::strerror(errno));
-        write_error_line(line);
+        report_open_failure(path);
         return;
     }
     puzzle_stream.descriptor = descriptor;

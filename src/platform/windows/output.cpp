@@ -3,7 +3,6 @@
 #include <windows.h>
 
 #include <cstdio>
-#include <cstdlib>
 
 #include "platform/platform.h"
 
@@ -75,14 +74,4 @@ void write_output(const char* bytes, std::size_t length) {
         bytes += piece;
         length -= piece;
     }
-}
-
-void write_error_line(const char* text) {
-    std::fputs(text, stderr);
-    std::fputc('\n', stderr);
-}
-
-void exit_process(int status) {
-    // exit() writes out the buffered output first.
-    std::exit(status);
 }

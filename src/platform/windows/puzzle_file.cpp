@@ -1,10 +1,7 @@
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
 
 #include "platform/platform.h"
-
-enum { END_OF_FILE_MARK = 26 };  // Ctrl+Z ends a text file
+#include "platform/standard_c.h"
 
 // The puzzle file, read in text mode (CR LF arrives as LF); it stays open until the
 // process ends, and nothing reads it after the last cell.
@@ -14,10 +11,7 @@ static bool puzzle_ended = false;  // end of input met; every later read gives i
 void open_puzzle_stream(const char* path) {
     puzzle_stream = std::fopen(path, "rt");
     if (puzzle_stream == nullptr) {
-        char line[512];
-        std::snprintf(line, sizeof line, "masumekuri: cannot open %s: %s", path,
-                      std::strerror(errno));
-        write_error_line(line);
+        report_open_failure(path);
     }
 }
 
