@@ -5,8 +5,7 @@
 #include <cstdint>
 
 #include "check.h"
-#include "console/puzzle_input.h"
-#include "model/puzzle.h"
+#include "model/puzzle_text.h"
 
 namespace {
 
@@ -73,7 +72,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (int8_t& cell : board.cells) cell = untouched;
     source = {data, size, 0, 0};
 
-    const int result = read_cells(next_memory_byte);
+    CellReader reader;
+    const int result = read_cells(next_memory_byte, reader);
     const Expected expected = model(data, size);
 
     if (expected.complete) {

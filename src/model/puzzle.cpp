@@ -46,3 +46,34 @@ int is_solved() {
     }
     return 1;
 }
+
+// The cell at `position` (0..8) of a unit, in unit order.
+static int8_t unit_cell(UnitKind unit, int index, int position) {
+    switch (unit) {
+        case UNIT_ROW:
+            return cell_at(index, position);
+        case UNIT_COLUMN:
+            return cell_at(position, index);
+        default:
+            return cell_at(index / 3 * 3 + position / 3, index % 3 * 3 + position % 3);
+    }
+}
+
+int find_conflict(Conflict& conflict) {
+    static const UnitKind units_in_order[] = {UNIT_ROW, UNIT_COLUMN, UNIT_BOX};
+    for (const UnitKind unit : units_in_order) {
+        for (int index = 0; index < 9; index++) {
+            bool seen[9] = {};
+            for (int position = 0; position < 9; position++) {
+                const int digit = unit_cell(unit, index, position);
+                if (digit < 0) continue;
+                if (seen[digit]) {
+                    conflict = {unit, index, digit};
+                    return 1;
+                }
+                seen[digit] = true;
+            }
+        }
+    }
+    return 0;
+}

@@ -42,3 +42,15 @@ void derive_cell_candidates(int row, int column);
 void derive_candidates();
 void place_digit(int row, int column, int digit);
 int is_solved();
+
+// A digit placed twice in one unit, which no solution allows.
+enum UnitKind { UNIT_ROW, UNIT_COLUMN, UNIT_BOX };
+struct Conflict {
+    UnitKind unit;
+    int index;  // the row or column; a box counted 0..8 in reading order
+    int digit;
+};
+
+// The first repeated digit on the board: rows 0..8, then columns, then boxes, each unit
+// read in order. 1 with the conflict filled in, or 0 when every unit is free of repeats.
+int find_conflict(Conflict& conflict);

@@ -89,4 +89,43 @@ TEST(Model, RepeatedGivensClearTheirDigitOnceAndAFullBoardCountsAsSolved) {
     EXPECT_EQ(is_solved(), 1);
 }
 
+// Repeated givens, and which one is named first: rows, then columns, then boxes.
+TEST(Model, FindConflictNamesTheFirstRepeatedGiven) {
+    const struct {
+        const char* name;
+        int cell_a, cell_b;  // both get digit 4 (shown 5) on an otherwise empty board
+        UnitKind unit;
+        int index;
+    } cases[] = {
+        {"row", 9 * 3 + 1, 9 * 3 + 7, UNIT_ROW, 3},
+        {"column", 9 * 1 + 6, 9 * 8 + 6, UNIT_COLUMN, 6},
+        {"box", 9 * 6 + 3, 9 * 8 + 5, UNIT_BOX, 7},
+    };
+    for (const auto& c : cases) {
+        std::memset(&board, -1, sizeof board);
+        board.cells[c.cell_a] = board.cells[c.cell_b] = 4;
+        Conflict conflict = {};
+        ASSERT_EQ(find_conflict(conflict), 1) << c.name;
+        EXPECT_EQ(conflict.unit, c.unit) << c.name;
+        EXPECT_EQ(conflict.index, c.index) << c.name;
+        EXPECT_EQ(conflict.digit, 4) << c.name;
+    }
+    // A column repeat and a later row repeat: the row is named.
+    std::memset(&board, -1, sizeof board);
+    board.cells[0] = board.cells[9 * 5] = 2;
+    board.cells[9 * 8 + 0] = board.cells[9 * 8 + 8] = 7;
+    Conflict conflict = {};
+    ASSERT_EQ(find_conflict(conflict), 1);
+    EXPECT_EQ(conflict.unit, UNIT_ROW);
+    EXPECT_EQ(conflict.index, 8);
+    EXPECT_EQ(conflict.digit, 7);
+}
+
+TEST(Model, FindConflictLeavesAValidBoardAlone) {
+    load(SOLUTION);
+    Conflict conflict = {UNIT_BOX, 42, 42};
+    EXPECT_EQ(find_conflict(conflict), 0);
+    EXPECT_EQ(conflict.index, 42);
+}
+
 }  // namespace

@@ -8,11 +8,11 @@
 
 #include "console/key_prompt.h"
 #include "console/output.h"
-#include "console/puzzle_input.h"
 #include "console/reports.h"
 #include "console/views.h"
 #include "engine/hint_search.h"
 #include "model/puzzle.h"
+#include "model/puzzle_text.h"
 
 namespace {
 std::atomic<long> allocations{0};
@@ -46,7 +46,8 @@ TEST(NoAllocation, WholeNarrationOfAnAdvancedPuzzle) {
     const long before = allocations;
 
     next_puzzle_byte = PUZZLE;
-    ASSERT_EQ(read_cells(puzzle_byte), 1);
+    CellReader reader;
+    ASSERT_EQ(read_cells(puzzle_byte, reader), 1);
     derive_candidates();
     show_board();
     int hints = 0;

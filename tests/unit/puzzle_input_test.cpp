@@ -1,4 +1,4 @@
-#include "console/puzzle_input.h"
+#include "model/puzzle_text.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -7,7 +7,6 @@
 #include <cstring>
 #include <string>
 
-#include "model/puzzle.h"
 #include "platform/platform.h"
 
 namespace {
@@ -57,7 +56,8 @@ TEST_P(ReadCells, GivesTheSameBoardAndStopsAfterTheLastDigit) {
     std::memset(&board, 7, sizeof board);
     source_bytes = GetParam().bytes;
     bytes_taken = 0;
-    ASSERT_EQ(read_cells(next_source_byte), 1);
+    CellReader reader;
+    ASSERT_EQ(read_cells(next_source_byte, reader), 1);
     EXPECT_EQ(board_digits(), digits_only(GRID));
     // Nothing after the 81st digit is read.
     EXPECT_EQ(source_bytes.substr(bytes_taken), std::string("\ntrailing 12345 <\n"));
@@ -96,21 +96,34 @@ INSTANTIATE_TEST_SUITE_P(
         Layout{"byte_255_is_ordinary", "\xff" + digits_only(GRID) + TRAILER}),
     [](const ::testing::TestParamInfo<Layout>& info) { return info.param.name; });
 
+// Short inputs, with how many cells followed the last restart and whether a "." was seen.
 TEST(ReadCellsShort, EightyDigitsOrDotsForEmptyCellsAreShort) {
-    for (const std::string& bytes :
-         {digits_only(GRID).substr(0, 80), std::string("4...9.1..") + digits_only(GRID).substr(9),
-          std::string(), digits_only(GRID).substr(0, 50) + "<" + "123"}) {
-        source_bytes = bytes;
+    const struct {
+        std::string bytes;
+        int cells;
+        bool saw_dot;
+    } cases[] = {
+        {digits_only(GRID).substr(0, 80), 80, false},
+        {"4...9.1.." + digits_only(GRID).substr(9), 75, true},
+        {"", 0, false},
+        {digits_only(GRID).substr(0, 50) + "<" + "123", 3, false},
+    };
+    for (const auto& c : cases) {
+        source_bytes = c.bytes;
         bytes_taken = 0;
-        EXPECT_EQ(read_cells(next_source_byte), 0) << bytes;
-        EXPECT_EQ(bytes_taken, bytes.size());
+        CellReader reader;
+        EXPECT_EQ(read_cells(next_source_byte, reader), 0) << c.bytes;
+        EXPECT_EQ(bytes_taken, c.bytes.size());
+        EXPECT_EQ(reader.cells, c.cells) << c.bytes;
+        EXPECT_EQ(reader.saw_dot, c.saw_dot) << c.bytes;
     }
 }
 
 TEST(ReadCellsShort, StoresEmptyAsMinusOneAndDigitsAsZeroToEight) {
     source_bytes = "0123456789" + std::string(71, '0');
     bytes_taken = 0;
-    ASSERT_EQ(read_cells(next_source_byte), 1);
+    CellReader reader;
+    ASSERT_EQ(read_cells(next_source_byte, reader), 1);
     const int8_t expected[10] = {-1, 0, 1, 2, 3, 4, 5, 6, 7, 8};
     for (int i = 0; i < 10; i++) EXPECT_EQ(board.cells[i], expected[i]) << i;
 }

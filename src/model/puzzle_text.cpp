@@ -1,0 +1,17 @@
+#include "model/puzzle_text.h"
+
+int take_cell_byte(CellReader& reader, Board& into, int byte) {
+    if (byte == '<' || byte == '>') reader.cells = 0;
+    if (byte == '.') reader.saw_dot = true;
+    if (byte < '0' || byte > '9') return 0;
+    into.cells[reader.cells++] = static_cast<int8_t>(byte - '1');
+    return reader.cells == 81 ? 1 : 0;
+}
+
+int read_cells(int (*next_byte)(), CellReader& reader) {
+    for (;;) {
+        const int byte = next_byte();
+        if (byte < 0) return 0;
+        if (take_cell_byte(reader, board, byte)) return 1;
+    }
+}
