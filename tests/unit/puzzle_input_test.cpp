@@ -1,5 +1,3 @@
-#include "model/puzzle_text.h"
-
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -7,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "model/puzzle_text.h"
 #include "platform/platform.h"
 
 namespace {
