@@ -1,4 +1,6 @@
 // masumekuri: a Sudoku coach that tells, hint by hint, where the next digit goes.
+#include <cstring>
+
 #include "console/narration.h"
 #include "console/output.h"
 #include "console/puzzle_input.h"
@@ -12,11 +14,14 @@ int main(int argc, char** argv) {
     start_output();
     hint_dialogue = &console_dialogue;
 
-    // Exactly one argument, the puzzle file; anything else reads as a short input.
-    if (argc == 2) {
-        open_puzzle_stream(argv[1]);
+    // Exactly one argument, the puzzle file or "-" for standard input; anything else
+    // reads as a short input.
+    if (argc != 2) {
+        write_error_line("usage: masumekuri PUZZLE-FILE (- reads the puzzle from standard input)");
+    } else if (std::strcmp(argv[1], "-") == 0) {
+        open_puzzle_standard_input();
     } else {
-        write_error_line("usage: masumekuri PUZZLE-FILE");
+        open_puzzle_stream(argv[1]);
     }
 
     print_text(TEXT_BANNER);

@@ -1,7 +1,10 @@
 #include "model/puzzle_text.h"
 
 int take_cell_byte(CellReader& reader, Board& into, int byte) {
-    if (byte == '<' || byte == '>') reader.cells = 0;
+    if (byte == '<' || byte == '>') {
+        reader.cells = 0;
+        reader.restarted = true;
+    }
     if (byte == '.') reader.saw_dot = true;
     if (byte < '0' || byte > '9') return 0;
     into.cells[reader.cells++] = static_cast<int8_t>(byte - '1');

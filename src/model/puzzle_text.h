@@ -6,8 +6,9 @@
 
 // How far a reading has come. Start from {} for each input.
 struct CellReader {
-    int cells = 0;         // cells stored since the start or the last "<" or ">" (0..81)
-    bool saw_dot = false;  // a "." was passed over: empty cells written the common way
+    int cells = 0;           // cells stored since the start or the last "<" or ">" (0..81)
+    bool restarted = false;  // a "<" or ">" was read
+    bool saw_dot = false;    // a "." was passed over: empty cells written the common way
 };
 
 // Takes one byte (0..255) into `into`: 1 once the 81st cell is stored (take no more),

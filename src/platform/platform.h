@@ -4,15 +4,27 @@
 
 #include <cstddef>
 
+// The exit status of a run that failed: no usable puzzle, or output that could not be
+// written. Standard error has said why.
+enum { EXIT_RUN_FAILED = 2 };
+
 // Output ---------------------------------------------------------------------------
 // Called once, first thing: standard output is unbuffered when it is a terminal (each
-// text is on screen before the next key is awaited), buffered otherwise.
+// text is on screen before the next key is awaited), buffered otherwise. A closed
+// standard output ends the run at once, as a failed write does.
 void start_output();
 
-// Writes one whole text (never split inside a character) to standard output.
+// Writes one whole text (never split inside a character) to standard output. A write
+// that fails ends the run: "masumekuri: cannot write the output: REASON" on standard
+// error and EXIT_RUN_FAILED. (A broken pipe ends it by SIGPIPE, as it ends any program.)
 void write_output(const char* bytes, std::size_t length);
 
-// One line of English for the person running the program, on standard error.
+// Writes out what standard output still holds; a failure ends the run as above.
+void flush_output();
+
+// One line of English for the person running the program, on standard error; the line
+// feed is added here. When standard output shares the terminal and its last text left
+// a line open, a line feed goes first, so the message stands on a line of its own.
 void write_error_line(const char* text);
 
 // Puzzle file ----------------------------------------------------------------------
@@ -20,9 +32,20 @@ void write_error_line(const char* text);
 // is no stream: every read then gives end of input at once.
 void open_puzzle_stream(const char* path);
 
+// Takes standard input as the puzzle file.
+void open_puzzle_standard_input();
+
 // The next byte, 0..255, or -1 at end of input. A byte 26 (Ctrl+Z) ends the input, as
-// a file read in text mode does.
+// a file read in text mode does. A read that fails puts the reason on standard error
+// and ends the input.
 int read_puzzle_byte();
+
+// The puzzle's name in messages: its path, or "standard input".
+const char* puzzle_stream_name();
+
+// 1 when there is no stream (none was opened, or the open failed) or a read from it
+// failed, so its end says nothing about the puzzle; else 0.
+int puzzle_stream_failed();
 
 // Keys -----------------------------------------------------------------------------
 // One key press from the terminal itself, not from standard input: its character
@@ -32,4 +55,5 @@ int read_key();
 
 // Exit -----------------------------------------------------------------------------
 // Writes out pending output, puts the terminal back as it was, and ends the process.
+// Output that cannot be written turns any status into EXIT_RUN_FAILED.
 [[noreturn]] void exit_process(int status);

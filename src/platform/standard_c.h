@@ -1,8 +1,22 @@
 // Platform pieces that need only the C library, shared by every platform.
 #pragma once
 
+#include <cstddef>
+
 // A byte 26 (Ctrl+Z) ends a puzzle file, as it does a text file on the original console.
 enum { END_OF_FILE_MARK = 26 };
 
-// "masumekuri: cannot open PATH: REASON" on standard error, the reason from errno.
-void report_open_failure(const char* path);
+// "masumekuri: cannot ACTION NAME: REASON" on standard error, the reason from errno.
+void report_file_failure(const char* action, const char* name);
+
+// "masumekuri: cannot write the output: REASON" on standard error; ends the run.
+[[noreturn]] void fail_output(const char* reason);
+
+// Bytes to standard output through stdio; a failed write ends the run.
+void write_standard_output(const char* bytes, std::size_t length);
+
+// Called by write_output with each text: whether it left the line open.
+void note_output_line(const char* bytes, std::size_t length);
+
+// Each platform's own: standard error and standard output are one terminal.
+bool errors_share_output_terminal();

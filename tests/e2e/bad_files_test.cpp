@@ -1,15 +1,19 @@
-// Files that are no puzzle at all: the program neither crashes nor hangs on them. It
-// says the data is short (status 2) or, when the junk happens to hold 81 digits in a
-// row, narrates whatever board they make (status 1).
+// Runs that start without a usable puzzle, and files that are no puzzle at all. Standard
+// output keeps its specified bytes (the banner, then the short-input text); standard
+// error says why in one whole line; the status is 2. The program neither crashes nor
+// hangs on junk: when it happens to hold 81 digits in a row, it narrates them.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdint>
+#include <ostream>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "program_run.h"
+#include "pty_session.h"
 #include "sjis.h"
 
 namespace {
@@ -17,19 +21,8 @@ namespace {
 const std::string BANNER =
     "\nマスメクリv-1.0 (2008-4-16)\n"
     "（続きはスペースキー,盤面は'B'、ヒント情報は'H'、自動回答は'A'）\n";
-
-void expect_short_input(const ProgramRun& run) {
-    EXPECT_EQ(run.output, sjis(BANNER + "\nデータが足りません"));
-    EXPECT_EQ(run.status, 2);
-}
-
-// A normal run starts with the board it read and ends on the current position.
-void expect_narration(const ProgramRun& run) {
-    EXPECT_EQ(run.status, 1);
-    const std::string start = sjis(BANNER + "初期状態");
-    EXPECT_EQ(run.output.substr(0, start.size()), start);
-    EXPECT_NE(run.output.find(sjis("\n現在の局面は以下のとおりです\n")), std::string::npos);
-}
+const std::string SHORT_INPUT = "\nデータが足りません";
+const std::string USAGE = "usage: masumekuri PUZZLE-FILE (- reads the puzzle from standard input)";
 
 // Bytes 0..255 from a fixed seed; mt19937's sequence is the same on every platform.
 std::string random_bytes(std::size_t count, uint32_t seed) {
@@ -39,41 +32,135 @@ std::string random_bytes(std::size_t count, uint32_t seed) {
     return bytes;
 }
 
-TEST(BadFiles, DirectoryReadsAsShortInput) {
-    std::string directory = ::testing::TempDir() + "puzzle-dir-XXXXXX";
-    ASSERT_NE(mkdtemp(directory.data()), nullptr);
-    expect_short_input(run_without_terminal({directory}));
-    rmdir(directory.c_str());
+std::string digits(int count) {
+    std::string text;
+    for (int i = 0; i < count; i++) text += static_cast<char>('1' + i % 9);
+    return text;
 }
 
-TEST(BadFiles, EmptyFileReadsAsShortInput) {
-    expect_short_input(run_without_terminal({write_temp_file("empty.txt", "")}));
+// The reason for a file with too few digits, counted here the plain way: digits after the
+// last "<" or ">", up to the first byte 26.
+std::string too_few_digits(const std::string& name, const std::string& bytes) {
+    int count = 0;
+    bool restarted = false;
+    bool dot = false;
+    for (const char byte : bytes) {
+        if (byte == '\x1a') break;
+        if (byte == '<' || byte == '>') {
+            count = 0;
+            restarted = true;
+        }
+        if (byte >= '0' && byte <= '9') count++;
+        if (byte == '.') dot = true;
+    }
+    return "masumekuri: " + name + " has " + std::to_string(count) +
+           (count == 1 ? " digit" : " digits") + (restarted ? " after its last < or >" : "") +
+           "; a puzzle needs 81" + (dot ? " (an empty cell is written 0, not .)" : "");
 }
 
-TEST(BadFiles, UnreadableFileReadsAsShortInput) {
+struct FailedStart {
+    const char* name;
+    std::vector<std::string> args;
+    std::string reason;  // the one line on standard error, without its line feed
+    std::string input;   // standard input
+};
+
+void PrintTo(const FailedStart& start, std::ostream* out) {
+    *out << start.name;
+}
+
+// A file in the temporary directory and the reason it is too short.
+FailedStart short_file(const char* name, const std::string& bytes) {
+    const std::string path = write_temp_file(std::string(name) + ".txt", bytes);
+    return {name, {path}, too_few_digits(path, bytes), ""};
+}
+
+// The sample grid of singles.txt as most collections write it: "." for an empty cell.
+const std::string DOTTED_GRID =
+    ".....8.3.\n..29..8.6\n6.12.359.\n7..8.6..2\n..3..5..8\n5...7.1..\n.1..9....\n.......2.\n"
+    ".9.......\n";
+
+const std::string MISSING_FILE = ::testing::TempDir() + "no-such-puzzle.txt";
+// A directory opens like a file, but reading it fails, also for root.
+const std::string DIRECTORY = ::testing::TempDir();
+
+const FailedStart FAILED_STARTS[] = {
+    {"no_argument", {}, USAGE, ""},
+    // The file is not even opened when a second argument follows it.
+    {"two_arguments", {write_temp_file("valid.txt", digits(81)), "extra"}, USAGE, ""},
+    {"missing_file",
+     {MISSING_FILE},
+     "masumekuri: cannot open " + MISSING_FILE + ": No such file or directory",
+     ""},
+    {"directory", {DIRECTORY}, "masumekuri: cannot read " + DIRECTORY + ": Is a directory", ""},
+    short_file("empty_file", ""),
+    short_file("dots_for_empty_cells", DOTTED_GRID),
+    short_file("eighty_digits", digits(80) + "\n"),
+    short_file("one_digit", "7"),
+    short_file("byte_26_after_fifty_digits", digits(50) + "\x1a" + digits(81)),
+    short_file("restart_leaves_too_few", digits(60) + "\n>" + digits(30)),
+    // Random bytes hold a "<" or ">" every 128 bytes or so and a digit every 26: far too
+    // few digits in a row to fill the board, so the whole file is read to its end.
+    short_file("random_bytes", random_bytes(1 << 16, 20080416)),
+    {"standard_input", {"-"}, too_few_digits("standard input", DOTTED_GRID), DOTTED_GRID},
+};
+
+class FailedStarts : public ::testing::TestWithParam<FailedStart> {};
+
+TEST_P(FailedStarts, ShortInputTextOnStandardOutputAndOneLineWhyOnStandardError) {
+    const FailedStart& start = GetParam();
+    const ProgramRun run = run_without_terminal(start.args, {start.input});
+    EXPECT_EQ(run.output, sjis(BANNER + SHORT_INPUT));
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.errors, start.reason + "\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(Causes, FailedStarts, ::testing::ValuesIn(FAILED_STARTS),
+                         [](const ::testing::TestParamInfo<FailedStart>& info) {
+                             return info.param.name;
+                         });
+
+TEST(BadFiles, UnreadableFileCannotBeOpened) {
     if (geteuid() == 0) GTEST_SKIP() << "root reads a file without read permission all the same";
-    const std::string path = write_temp_file("unreadable.txt", std::string(81, '1'));
+    const std::string path = write_temp_file("unreadable.txt", digits(81));
     ASSERT_EQ(chmod(path.c_str(), 0), 0);
     const ProgramRun run = run_without_terminal({path});
-    expect_short_input(run);
-    EXPECT_NE(run.errors.find("Permission denied"), std::string::npos) << run.errors;
-}
-
-// Random bytes hold a "<" or ">" every 128 bytes or so and a digit every 26: far too few
-// digits in a row to fill the board, so the whole file is read to its end.
-TEST(BadFiles, RandomBytesReadAsShortInput) {
-    const std::string bytes = random_bytes(1 << 16, 20080416);
-    expect_short_input(run_without_terminal({write_temp_file("random.bin", bytes)}));
+    EXPECT_EQ(run.output, sjis(BANNER + SHORT_INPUT));
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.errors, "masumekuri: cannot open " + path + ": Permission denied\n");
 }
 
 // Without "<", ">" and Ctrl+Z the random digits do fill the board, with repeats in rows,
-// columns and boxes, and the program narrates that board to its end.
+// columns and boxes: the program warns and narrates that board to its end.
 TEST(BadFiles, RandomBytesWithoutRestartsFillTheBoard) {
     std::string bytes = random_bytes(1 << 16, 4162008);
     for (char& byte : bytes) {
         if (byte == '<' || byte == '>' || byte == '\x1a') byte = ' ';
     }
-    expect_narration(run_without_terminal({write_temp_file("random-digits.bin", bytes)}));
+    const ProgramRun run = run_without_terminal({write_temp_file("random-digits.bin", bytes)});
+    EXPECT_EQ(run.status, 1);
+    const std::string start = sjis(BANNER + "初期状態");
+    EXPECT_EQ(run.output.substr(0, start.size()), start);
+    EXPECT_NE(run.output.find(sjis("\n現在の局面は以下のとおりです\n")), std::string::npos);
+    EXPECT_EQ(run.errors.rfind("masumekuri: warning: ", 0), 0u) << run.errors;
+    EXPECT_EQ(run.errors.find('\n'), run.errors.size() - 1) << run.errors;
+}
+
+// On a terminal that shows both streams, the reason must not run on from the short-input
+// text, which ends without a line feed: standard error starts a line of its own first.
+TEST(OnOneTerminal, TheReasonStandsOnALineOfItsOwn) {
+    const std::string path = write_temp_file("eighty.txt", digits(80));
+    TerminalRun run({path}, {"LC_ALL=C"});
+    EXPECT_EQ(run.wait_exit(), 2);
+    EXPECT_EQ(normalize_newlines(run.output()),
+              sjis(BANNER + SHORT_INPUT) + "\n" + too_few_digits(path, digits(80)) + "\n");
+}
+
+// Before anything is on standard output, no line needs ending.
+TEST(OnOneTerminal, AReasonBeforeTheBannerHasNoLineFeedBeforeIt) {
+    TerminalRun run({}, {"LC_ALL=C"});
+    EXPECT_EQ(run.wait_exit(), 2);
+    EXPECT_EQ(normalize_newlines(run.output()), USAGE + "\n" + sjis(BANNER + SHORT_INPUT));
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -21,11 +22,12 @@ int status_of(int wait_status) {
     return -1;
 }
 
-// Reads both pipes to their end, so that neither can fill up and block the child.
+// Reads both pipes to their end, so that neither can fill up and block the child. A
+// descriptor of -1 is not read.
 void drain(int out_fd, int err_fd, std::string& out, std::string& err) {
     pollfd fds[2] = {{out_fd, POLLIN, 0}, {err_fd, POLLIN, 0}};
     std::string* sinks[2] = {&out, &err};
-    int open_count = 2;
+    int open_count = (out_fd >= 0) + (err_fd >= 0);
     while (open_count > 0) {
         if (poll(fds, 2, 20000) <= 0) throw std::runtime_error("the program stopped writing");
         for (int i = 0; i < 2; i++) {
@@ -43,22 +45,52 @@ void drain(int out_fd, int err_fd, std::string& out, std::string& err) {
     }
 }
 
+// In the child: standard output as the setup asks.
+void set_up_output(Output output, int pipe_end) {
+    switch (output) {
+        case Output::PIPE:
+        case Output::BROKEN_PIPE:
+        case Output::BROKEN_PIPE_SIGPIPE_IGNORED:
+            dup2(pipe_end, STDOUT_FILENO);
+            break;
+        case Output::FULL_DEVICE:
+            dup2(open("/dev/full", O_WRONLY | O_CLOEXEC), STDOUT_FILENO);
+            break;
+        case Output::CLOSED:
+            close(STDOUT_FILENO);
+            break;
+    }
+    signal(SIGPIPE, output == Output::BROKEN_PIPE_SIGPIPE_IGNORED ? SIG_IGN : SIG_DFL);
+}
+
 }  // namespace
 
-ProgramRun run_without_terminal(const std::vector<std::string>& args) {
+// Every pipe is close-on-exec; dup2 clears the flag on the copies the program keeps.
+ProgramRun run_without_terminal(const std::vector<std::string>& args, const RunSetup& setup) {
+    int in_pipe[2];
     int out_pipe[2];
     int err_pipe[2];
-    if (pipe(out_pipe) != 0 || pipe(err_pipe) != 0) throw std::runtime_error("pipe");
+    if (pipe2(in_pipe, O_CLOEXEC) != 0 || pipe2(out_pipe, O_CLOEXEC) != 0 ||
+        pipe2(err_pipe, O_CLOEXEC) != 0)
+        throw std::runtime_error("pipe");
+    // The input fits in the pipe, so it is all there before the program starts.
+    if (setup.input.size() > 65536) throw std::runtime_error("input too long for the pipe");
+    if (write(in_pipe[1], setup.input.data(), setup.input.size()) !=
+        static_cast<ssize_t>(setup.input.size()))
+        throw std::runtime_error("write to the input pipe");
+    close(in_pipe[1]);
+    // Nobody reads the output pipe, not even the child: its writes meet a broken pipe.
+    if (setup.output != Output::PIPE) {
+        close(out_pipe[0]);
+        out_pipe[0] = -1;
+    }
     const pid_t pid = fork();
     if (pid < 0) throw std::runtime_error("fork");
     if (pid == 0) {
         setsid();
-        const int null_fd = open("/dev/null", O_RDONLY);
-        dup2(null_fd, STDIN_FILENO);
-        dup2(out_pipe[1], STDOUT_FILENO);
+        dup2(in_pipe[0], STDIN_FILENO);
+        set_up_output(setup.output, out_pipe[1]);
         dup2(err_pipe[1], STDERR_FILENO);
-        close(out_pipe[0]);
-        close(err_pipe[0]);
         std::vector<char*> argv;
         argv.push_back(const_cast<char*>(MASUMEKURI_BINARY));
         for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
@@ -66,6 +98,7 @@ ProgramRun run_without_terminal(const std::vector<std::string>& args) {
         execv(MASUMEKURI_BINARY, argv.data());
         _exit(127);
     }
+    close(in_pipe[0]);
     close(out_pipe[1]);
     close(err_pipe[1]);
     ProgramRun run;

@@ -1,9 +1,12 @@
-// The program run whole, without a terminal: start-up, short inputs, complete narrations.
+// The program run whole: start-up, complete narrations, givens that break the rules, and
+// the puzzle from standard input. Short inputs are in bad_files_test.cpp.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 #include "program_run.h"
+#include "pty_session.h"
 #include "sjis.h"
 
 namespace {
@@ -11,7 +14,6 @@ namespace {
 const std::string BANNER =
     "\nマスメクリv-1.0 "
     "(2008-4-16)\n（続きはスペースキー,盤面は'B'、ヒント情報は'H'、自動回答は'A'）\n";
-const std::string SHORT_INPUT = "\nデータが足りません";
 
 const std::string SOLVED_GRID =
     "534678912\n672195348\n198342567\n859761423\n426853791\n713924856\n961537284\n287419635\n345286"
@@ -29,50 +31,6 @@ const std::string SOLVED_BOARD =
     "  9 6 1  5 3 7  2 8 4\n"
     "  2 8 7  4 1 9  6 3 5\n"
     "  3 4 5  2 8 6  1 7 9\n";
-
-struct ShortInput {
-    const char* name;
-    std::vector<std::string> args;
-    const char* stderr_says;  // part of the one-line reason on standard error, or ""
-};
-
-class ShortInputs : public ::testing::TestWithParam<ShortInput> {};
-
-TEST_P(ShortInputs, PrintBannerAndShortInputTextAndExitWithTwo) {
-    const ProgramRun run = run_without_terminal(GetParam().args);
-    EXPECT_EQ(run.output, sjis(BANNER + SHORT_INPUT));
-    EXPECT_EQ(run.status, 2);
-    EXPECT_NE(run.errors.find(GetParam().stderr_says), std::string::npos) << run.errors;
-}
-
-std::string digits(int count) {
-    std::string text;
-    for (int i = 0; i < count; i++) text += static_cast<char>('1' + i % 9);
-    return text;
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Cases, ShortInputs,
-    ::testing::Values(ShortInput{"no_argument", {}, "usage: masumekuri PUZZLE-FILE"},
-                      // The file is not even opened when a second argument follows it.
-                      ShortInput{"two_arguments",
-                                 {write_temp_file("valid.txt", SOLVED_GRID), "extra"},
-                                 "usage: masumekuri PUZZLE-FILE"},
-                      ShortInput{"missing_file",
-                                 {::testing::TempDir() + "no-such-puzzle.txt"},
-                                 "no-such-puzzle.txt: No such file or directory"},
-                      ShortInput{
-                          "eighty_digits", {write_temp_file("eighty.txt", digits(80) + "\n")}, ""},
-                      ShortInput{"byte_26_after_fifty_digits",
-                                 {write_temp_file("ctrl_z.txt", digits(50) + "\x1a" + digits(81))},
-                                 ""},
-                      ShortInput{"dots_for_empty_cells",
-                                 {write_temp_file("dots.txt", "4...9.1..\n" + digits(72) + "\n")},
-                                 ""},
-                      ShortInput{"restart_leaves_too_few",
-                                 {write_temp_file("restart.txt", digits(60) + "\n>" + digits(30))},
-                                 ""}),
-    [](const ::testing::TestParamInfo<ShortInput>& info) { return info.param.name; });
 
 TEST(StartUp, CompletePuzzleShowsItselfAndEndsAtOnce) {
     const std::string path =
@@ -100,6 +58,88 @@ TEST_P(Narration, MatchesExpectedOutputByteForByte) {
 
 INSTANTIATE_TEST_SUITE_P(SamplePuzzles, Narration,
                          ::testing::Values("singles", "box_line", "hidden_pair", "give_up",
-                                           "mixed_eliminations", "box_pair_give_up"));
+                                           "mixed_eliminations", "box_pair_give_up", "two_fives"));
+
+// Givens that break the rules are narrated as they are (two_fives.txt above, byte for
+// byte), with one warning at start that names the first repeat: rows, then columns, then
+// boxes.
+struct ConflictCase {
+    const char* name;
+    std::string path;
+    std::string warning;
+};
+
+void PrintTo(const ConflictCase& conflict, std::ostream* out) {
+    *out << conflict.name;
+}
+
+// singles.txt with one given changed.
+std::string singles_with_first_rows(const std::string& rows) {
+    const std::string grid = read_file(std::string(PUZZLES_DIR) + "/singles.txt");
+    return rows + grid.substr(rows.size());
+}
+
+const ConflictCase CONFLICTS[] = {
+    {"row", std::string(PUZZLES_DIR) + "/two_fives.txt", "row 1 has two 5s"},
+    // Column 1 also holds a 7 in row 4.
+    {"column", write_temp_file("column.txt", singles_with_first_rows("700008030\n")),
+     "column 1 has two 7s"},
+    // Row 5, column 4: the middle box already has a 6, in row 4.
+    {"box",
+     write_temp_file("box.txt", singles_with_first_rows("000008030\n002900806\n601203590\n"
+                                                        "700806002\n003605008\n")),
+     "the box with top-left cell (4,4) has two 6s"},
+};
+
+class ConflictingGivens : public ::testing::TestWithParam<ConflictCase> {};
+
+TEST_P(ConflictingGivens, AreNarratedAfterOneWarning) {
+    const ProgramRun run = run_without_terminal({GetParam().path});
+    EXPECT_EQ(run.errors, "masumekuri: warning: " + GetParam().warning +
+                              "; the hints may end without a solution\n");
+    EXPECT_EQ(run.status, 1);
+    const std::string start = sjis(BANNER + "初期状態");
+    EXPECT_EQ(run.output.substr(0, start.size()), start);
+    EXPECT_NE(run.output.find(sjis("\n現在の局面は以下のとおりです\n")), std::string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(FirstRepeat, ConflictingGivens, ::testing::ValuesIn(CONFLICTS),
+                         [](const ::testing::TestParamInfo<ConflictCase>& info) {
+                             return info.param.name;
+                         });
+
+// "-" takes the puzzle from standard input, a pipe here, and narrates it as the file.
+TEST(StandardInput, NarratesExactlyAsTheFileDoes) {
+    for (const std::string name : {"singles", "two_fives"}) {
+        const std::string path = std::string(PUZZLES_DIR) + "/" + name + ".txt";
+        const ProgramRun from_file = run_without_terminal({path});
+        const ProgramRun from_input = run_without_terminal({"-"}, {read_file(path)});
+        EXPECT_EQ(from_input.output, from_file.output) << name;
+        EXPECT_EQ(from_input.status, 1) << name;
+        EXPECT_EQ(from_input.errors, from_file.errors) << name;
+        const std::string expected =
+            sjis(read_file(std::string(EXPECTED_DIR) + "/" + name + ".txt"));
+        EXPECT_TRUE(from_input.output == expected) << name;
+    }
+}
+
+// Standard input is the terminal itself here: the puzzle is typed (as a line, which is
+// all the reader takes), then the keys drive the run as ever.
+TEST(StandardInput, APuzzleTypedAtTheTerminalThenKeys) {
+    TerminalRun run({"-"}, {"LC_ALL=C"});
+    std::string grid;
+    for (const char byte : read_file(std::string(PUZZLES_DIR) + "/singles.txt")) {
+        if (byte != '\n') grid += byte;
+    }
+    run.type(grid + "\n");
+    ASSERT_TRUE(run.wait_for(sjis("初期状態")));
+    run.settle();
+    const std::size_t first_pause = run.output().size();
+    run.type(" ");
+    EXPECT_TRUE(run.wait_for(as_sent(sjis("\n\n縦1列目に注目してください")), first_pause));
+    run.settle();
+    run.type("q");
+    EXPECT_EQ(run.wait_exit(), 0);
+}
 
 }  // namespace

@@ -200,8 +200,9 @@ TEST_F(AtFirstPause, ClosedTerminalEndsTheRun) {
     EXPECT_LT(children_cpu_ms() - cpu_before, 500);
 }
 
-// Under nohup SIGHUP is ignored: the read then fails, every later read gives -1 at once,
-// so all pauses pass and the run ends by itself with status 1, without spinning.
+// Under nohup SIGHUP is ignored: the read then fails and the pause passes, and the next
+// text cannot be written to the terminal that is gone, so the run ends by itself, without
+// spinning, as a failed one (status 2).
 TEST(ClosedTerminal, WithHangupIgnoredTheRunEndsByItself) {
     struct sigaction ignore = {};
     ignore.sa_handler = SIG_IGN;
@@ -215,7 +216,7 @@ TEST(ClosedTerminal, WithHangupIgnoredTheRunEndsByItself) {
     ASSERT_EQ(run.settings().c_lflag & ICANON, 0u) << "not yet in a key read";
     const long cpu_before = children_cpu_ms();
     run.close_terminal();
-    EXPECT_EQ(run.wait_exit(), 1);
+    EXPECT_EQ(run.wait_exit(), 2);
     EXPECT_LT(children_cpu_ms() - cpu_before, 500);
 }
 

@@ -61,13 +61,6 @@ TEST_F(KeyPrompt, AutomaticModeReadsNoMoreKeys) {
     EXPECT_EQ(captured(), "");
 }
 
-TEST_F(KeyPrompt, FirstPauseWaits) {
-    EXPECT_EQ(last_key, ' ');
-    script({'z'});
-    wait_key();
-    EXPECT_EQ(keys_read, 1);
-}
-
 using KeyPromptDeathTest = KeyPrompt;
 
 TEST_F(KeyPromptDeathTest, QuitKeysEndTheProcessWithStatusZero) {

@@ -3,8 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstddef>
 #include <cstdlib>
-#include <new>
+#include <string>
 
 #include "console/key_prompt.h"
 #include "console/output.h"
@@ -14,17 +15,50 @@
 #include "model/puzzle.h"
 #include "model/puzzle_text.h"
 
+// Every allocation of the process counts: malloc, calloc and realloc (operator new and the
+// C library come through them too). AddressSanitizer brings its own malloc, so under it
+// its allocation hook counts instead.
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define COUNT_WITH_SANITIZER_HOOK 1
+#endif
+#elif defined(__SANITIZE_ADDRESS__)
+#define COUNT_WITH_SANITIZER_HOOK 1
+#endif
+
 namespace {
 std::atomic<long> allocations{0};
 }  // namespace
 
-void* operator new(std::size_t size) {
+#ifdef COUNT_WITH_SANITIZER_HOOK
+#include <sanitizer/allocator_interface.h>
+
+static void count_allocation(const volatile void*, std::size_t) {
     allocations++;
-    if (void* memory = std::malloc(size == 0 ? 1 : size)) return memory;
-    throw std::bad_alloc();
 }
-void operator delete(void* memory) noexcept { std::free(memory); }
-void operator delete(void* memory, std::size_t) noexcept { std::free(memory); }
+static void ignore_free(const volatile void*) {}
+[[maybe_unused]] static const int hooks_installed =
+    __sanitizer_install_malloc_and_free_hooks(count_allocation, ignore_free);
+#else
+// glibc's own allocator under its other names: these replace malloc, calloc and realloc
+// for the whole process, and free still fits what they return.
+extern "C" void* __libc_malloc(std::size_t size);
+extern "C" void* __libc_calloc(std::size_t count, std::size_t size);
+extern "C" void* __libc_realloc(void* memory, std::size_t size);
+
+extern "C" void* malloc(std::size_t size) noexcept {
+    allocations++;
+    return __libc_malloc(size);
+}
+extern "C" void* calloc(std::size_t count, std::size_t size) noexcept {
+    allocations++;
+    return __libc_calloc(count, size);
+}
+extern "C" void* realloc(void* memory, std::size_t size) noexcept {
+    allocations++;
+    return __libc_realloc(memory, size);
+}
+#endif
 
 namespace {
 
@@ -33,9 +67,26 @@ const char* const PUZZLE =
     "000071902092046010006080000714000690000010000300009080009000000001000240000030000";
 const char* next_puzzle_byte;
 
-int puzzle_byte() { return *next_puzzle_byte ? static_cast<unsigned char>(*next_puzzle_byte++) : -1; }
-int no_terminal() { return -1; }
+int puzzle_byte() {
+    return *next_puzzle_byte ? static_cast<unsigned char>(*next_puzzle_byte++) : -1;
+}
+int no_terminal() {
+    return -1;
+}
 void discard(const char*, std::size_t) {}
+
+// The count sees each way of taking memory, so a zero below means something.
+TEST(NoAllocation, EveryAllocatorIsCounted) {
+    void* volatile memory = nullptr;
+    const long before = allocations;
+    memory = std::malloc(16);
+    memory = std::realloc(memory, 4096);
+    std::free(memory);
+    memory = std::calloc(4, 16);
+    std::free(memory);
+    const std::string text(100, 'x');  // operator new
+    EXPECT_EQ(allocations - before, 4);
+}
 
 TEST(NoAllocation, WholeNarrationOfAnAdvancedPuzzle) {
     const HintDialogue* const silent = hint_dialogue;

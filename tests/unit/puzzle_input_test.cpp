@@ -95,17 +95,20 @@ INSTANTIATE_TEST_SUITE_P(
         Layout{"byte_255_is_ordinary", "\xff" + digits_only(GRID) + TRAILER}),
     [](const ::testing::TestParamInfo<Layout>& info) { return info.param.name; });
 
-// Short inputs, with how many cells followed the last restart and whether a "." was seen.
+// Short inputs, with how many cells followed the last restart, whether there was one and
+// whether a "." was seen.
 TEST(ReadCellsShort, EightyDigitsOrDotsForEmptyCellsAreShort) {
     const struct {
         std::string bytes;
         int cells;
+        bool restarted;
         bool saw_dot;
     } cases[] = {
-        {digits_only(GRID).substr(0, 80), 80, false},
-        {"4...9.1.." + digits_only(GRID).substr(9), 75, true},
-        {"", 0, false},
-        {digits_only(GRID).substr(0, 50) + "<" + "123", 3, false},
+        {digits_only(GRID).substr(0, 80), 80, false, false},
+        {"4...9.1.." + digits_only(GRID).substr(9), 75, false, true},
+        {"", 0, false, false},
+        {digits_only(GRID).substr(0, 50) + "<" + "123", 3, true, false},
+        {digits_only(GRID).substr(0, 80) + ">", 0, true, false},
     };
     for (const auto& c : cases) {
         source_bytes = c.bytes;
@@ -114,6 +117,7 @@ TEST(ReadCellsShort, EightyDigitsOrDotsForEmptyCellsAreShort) {
         EXPECT_EQ(read_cells(next_source_byte, reader), 0) << c.bytes;
         EXPECT_EQ(bytes_taken, c.bytes.size());
         EXPECT_EQ(reader.cells, c.cells) << c.bytes;
+        EXPECT_EQ(reader.restarted, c.restarted) << c.bytes;
         EXPECT_EQ(reader.saw_dot, c.saw_dot) << c.bytes;
     }
 }
@@ -156,11 +160,22 @@ TEST_F(PuzzleFile, HandsOutEveryByteUpToAByte26) {
     write(bytes + large + "\x1a" + "123");
     open_puzzle_stream(path.c_str());
     EXPECT_EQ(read_all(), bytes + large);
+    EXPECT_EQ(puzzle_stream_failed(), 0) << "the end of a file is no failure";
+    EXPECT_EQ(std::string(puzzle_stream_name()), path);
 }
 
 TEST_F(PuzzleFile, FailedOpenReadsAsEndOfInput) {
     open_puzzle_stream((path + ".missing").c_str());
     EXPECT_EQ(read_puzzle_byte(), -1);
+    EXPECT_EQ(puzzle_stream_failed(), 1);
+}
+
+// A directory opens, but its first read fails: the end of input is a failure then.
+TEST_F(PuzzleFile, DirectoryOpensButCannotBeRead) {
+    open_puzzle_stream(::testing::TempDir().c_str());
+    EXPECT_EQ(puzzle_stream_failed(), 0);
+    EXPECT_EQ(read_puzzle_byte(), -1);
+    EXPECT_EQ(puzzle_stream_failed(), 1);
 }
 
 }  // namespace

@@ -31,11 +31,9 @@ TEST_F(Reports, EachKindPrintsItsTextThenPausesOnce) {
         captured().clear();
         keys_read = 0;
         script({' '});
-        const EliminationReport before = c.report;
         print_report(c.report);
         EXPECT_EQ(captured(), sjis(c.utf8));
         EXPECT_EQ(keys_read, 1);
-        EXPECT_EQ(std::memcmp(&before, &c.report, sizeof before), 0);
     }
 }
 

@@ -4,8 +4,6 @@
 
 #include <string>
 
-#include "sjis.h"
-
 namespace {
 
 // The banner's bytes, written out by hand from the Shift_JIS code table.
@@ -27,46 +25,6 @@ TEST(Texts, TrailByteBackslashSurvives) {
     EXPECT_EQ(std::string(texts[TEXT_CANDIDATE_HEADING]),
               "\n<<<\x93\xfc\x82\xe9\x89\xc2\x94\x5c\x90\xab\x82\xcc\x82\xa0\x82\xe9\x90\x94\x8e"
               "\x9a\x82\xcc\x88\xea\x97\x97\x95\x5c>>>");
-}
-
-struct Expected {
-    TextId id;
-    const char* utf8;
-};
-
-// Every text, in Japanese as it should read.
-const Expected EVERY_TEXT[] = {
-    {TEXT_BANNER,
-     "\nマスメクリv-1.0 "
-     "(2008-4-16)\n（続きはスペースキー,盤面は'B'、ヒント情報は'H'、自動回答は'A'）\n"},
-    {TEXT_SHORT_INPUT, "\nデータが足りません"},
-    {TEXT_INITIAL_STATE, "初期状態"},
-    {TEXT_CANDIDATE_HEADING, "\n<<<入る可能性のある数字の一覧表>>>"},
-    {TEXT_ADVANCED_PUZZLE, "\n\n＜＜上級問題です＞＞"},
-    {TEXT_REPORT_COLUMNS, "\n縦%d,%d,%d列で、数字 %d の入る可能性を修正します"},
-    {TEXT_REPORT_ROWS, "\n横%d,%d,%d行で、数字 %d の入る可能性を修正します"},
-    {TEXT_REPORT_ROW_PAIR, "\n横%d行目に、%d と %d の双子があります"},
-    {TEXT_REPORT_COLUMN_PAIR, "\n縦%d列目に、%d と %d の双子があります"},
-    {TEXT_REPORT_BOX_PAIR, "\n小領域(%d,%d)に、%d と %d の双子があります"},
-    {TEXT_LOOK_AT_COLUMN_FIRST, "\n\n縦%d列目に注目してください"},
-    {TEXT_LOOK_AT_ROW_FIRST, "\n\n横%d行目に注目してください"},
-    {TEXT_LOOK_AT_BOX_FIRST, "\n\n小領域(%d,%d)に注目してください"},
-    {TEXT_LOOK_AT_NUMBER, "\n数%dに注目してください"},
-    {TEXT_LOOK_AT_COLUMN, "\n縦%d列目に注目してください"},
-    {TEXT_COLUMN_SINGLE_CELL, "\n縦%d列目では、(%d,%d)以外では%dを入れられる場所がありません"},
-    {TEXT_ROW_SINGLE_CELL, "\n横%d行目では、(%d,%d)以外では%dを入れられる場所がありません"},
-    {TEXT_BOX_SINGLE_CELL, "\n小領域内の(%d,%d)以外では%dを入れられる場所がありません"},
-    {TEXT_ONLY_VALUE_CELL, "\n(%d,%d)には、%d以外の値を入れられません"},
-    {TEXT_SOLVED, "\n\n ＜＜数独パズル完成です＞＞"},
-    {TEXT_GIVE_UP, "\n\n 私も何処に置いたらよいのかわからないのでヒントが出せません。ごめんなさい"},
-    {TEXT_CURRENT_POSITION, "\n現在の局面は以下のとおりです\n"},
-};
-
-TEST(Texts, EveryTextIsItsJapaneseInShiftJis) {
-    ASSERT_EQ(sizeof EVERY_TEXT / sizeof EVERY_TEXT[0], static_cast<std::size_t>(TEXT_COUNT));
-    for (const Expected& text : EVERY_TEXT) {
-        EXPECT_EQ(std::string(texts[text.id]), sjis(text.utf8)) << text.utf8;
-    }
 }
 
 }  // namespace

@@ -1,13 +1,17 @@
 #include <errno.h>
+#include <fcntl.h>
 #include <iconv.h>
 #include <langinfo.h>
 #include <locale.h>
 #include <strings.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstring>
 
 #include "platform/platform.h"
+#include "platform/standard_c.h"
 
 // Buffer for standard output when it is a file or a pipe; static, so nothing is
 // allocated for it.
@@ -30,6 +34,9 @@ static bool terminal_expects_utf8() {
 }
 
 void start_output() {
+    // With standard output closed, the puzzle file or the terminal opened later would take
+    // its place, and the narration would go there. Nothing could be written anyway.
+    if (fcntl(STDOUT_FILENO, F_GETFD) < 0) fail_output(std::strerror(errno));
     if (isatty(STDOUT_FILENO)) {
         std::setvbuf(stdout, nullptr, _IONBF, 0);
         if (terminal_expects_utf8()) to_utf8 = iconv_open("UTF-8", "CP932");
@@ -50,7 +57,7 @@ static void write_as_utf8(const char* bytes, std::size_t length) {
         if (iconv(to_utf8, &in, &in_left, &out, &out_left) != static_cast<std::size_t>(-1)) break;
         const bool buffer_full = errno == E2BIG;
         if (buffer_full || out_left == 0) {
-            std::fwrite(converted, 1, sizeof converted - out_left, stdout);
+            write_standard_output(converted, sizeof converted - out_left);
             out = converted;
             out_left = sizeof converted;
             if (buffer_full) continue;
@@ -59,13 +66,21 @@ static void write_as_utf8(const char* bytes, std::size_t length) {
         out_left--;
         in_left--;
     }
-    std::fwrite(converted, 1, sizeof converted - out_left, stdout);
+    write_standard_output(converted, sizeof converted - out_left);
 }
 
 void write_output(const char* bytes, std::size_t length) {
+    note_output_line(bytes, length);
     if (to_utf8 != NO_CONVERSION) {
         write_as_utf8(bytes, length);
     } else {
-        std::fwrite(bytes, 1, length, stdout);
+        write_standard_output(bytes, length);
     }
+}
+
+bool errors_share_output_terminal() {
+    struct stat output;
+    struct stat errors;
+    return isatty(STDOUT_FILENO) && isatty(STDERR_FILENO) && fstat(STDOUT_FILENO, &output) == 0 &&
+           fstat(STDERR_FILENO, &errors) == 0 && output.st_rdev == errors.st_rdev;
 }

@@ -8,24 +8,33 @@
 // The puzzle file; it stays open until the process ends, and nothing reads it after
 // the last cell.
 static struct {
-    int descriptor = -1;  // -1: no file was opened, so reads end at once
-    bool ended = false;   // end of input met; every later read gives it again
+    int descriptor = -1;       // -1: no file was opened, so reads end at once
+    const char* name = "";     // for messages
+    bool ended = false;        // end of input met; every later read gives it again
+    bool read_failed = false;  // the end came from a failed read, already reported
     unsigned char buffer[4096];
     ssize_t length = 0;    // bytes in buffer
     ssize_t position = 0;  // next byte to hand out
 } puzzle_stream;
 
+static void use_puzzle_descriptor(int descriptor, const char* name) {
+    puzzle_stream.descriptor = descriptor;
+    puzzle_stream.name = name;
+    puzzle_stream.ended = false;
+    puzzle_stream.read_failed = false;
+    puzzle_stream.length = puzzle_stream.position = 0;
+}
+
 void open_puzzle_stream(const char* path) {
     int descriptor;
     do descriptor = open(path, O_RDONLY | O_CLOEXEC);
     while (descriptor < 0 && errno == EINTR);
-    if (descriptor < 0) {
-        report_open_failure(path);
-        return;
-    }
-    puzzle_stream.descriptor = descriptor;
-    puzzle_stream.ended = false;
-    puzzle_stream.length = puzzle_stream.position = 0;
+    use_puzzle_descriptor(descriptor, path);
+    if (descriptor < 0) report_file_failure("open", path);
+}
+
+void open_puzzle_standard_input() {
+    use_puzzle_descriptor(STDIN_FILENO, "standard input");
 }
 
 // Refills the buffer; false at end of file, on a read error, or without a file.
@@ -34,6 +43,11 @@ static bool fill_puzzle_buffer() {
     ssize_t count;
     do count = read(puzzle_stream.descriptor, puzzle_stream.buffer, sizeof puzzle_stream.buffer);
     while (count < 0 && errno == EINTR);
+    if (count < 0) {
+        // A directory, for one, opens but cannot be read.
+        report_file_failure("read", puzzle_stream.name);
+        puzzle_stream.read_failed = true;
+    }
     if (count <= 0) return false;
     puzzle_stream.length = count;
     puzzle_stream.position = 0;
@@ -52,4 +66,12 @@ int read_puzzle_byte() {
         return -1;
     }
     return byte;
+}
+
+const char* puzzle_stream_name() {
+    return puzzle_stream.name;
+}
+
+int puzzle_stream_failed() {
+    return puzzle_stream.descriptor < 0 || puzzle_stream.read_failed ? 1 : 0;
 }

@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "platform/platform.h"
+#include "platform/standard_c.h"
 
 enum {
     SHIFT_JIS_CODE_PAGE = 932,  // the code page of the texts
@@ -63,15 +64,23 @@ static bool write_piece_to_console(const char* bytes, std::size_t length) {
 }
 
 void write_output(const char* bytes, std::size_t length) {
+    note_output_line(bytes, length);
     if (console_output == INVALID_HANDLE_VALUE) {
-        std::fwrite(bytes, 1, length, stdout);
+        write_standard_output(bytes, length);
         return;
     }
     while (length > 0) {
         const std::size_t piece = piece_length(bytes, length);
         // A piece the console cannot take as text goes out as the bytes themselves.
-        if (!write_piece_to_console(bytes, piece)) std::fwrite(bytes, 1, piece, stdout);
+        if (!write_piece_to_console(bytes, piece)) write_standard_output(bytes, piece);
         bytes += piece;
         length -= piece;
     }
+}
+
+// A process has one console at most, so two handles on a console are on the same one.
+bool errors_share_output_terminal() {
+    DWORD mode;
+    return GetConsoleMode(GetStdHandle(STD_OUTPUT_HANDLE), &mode) &&
+           GetConsoleMode(GetStdHandle(STD_ERROR_HANDLE), &mode);
 }

@@ -6,13 +6,20 @@
 // The puzzle file, read in text mode (CR LF arrives as LF); it stays open until the
 // process ends, and nothing reads it after the last cell.
 static std::FILE* puzzle_stream = nullptr;
-static bool puzzle_ended = false;  // end of input met; every later read gives it again
+static const char* puzzle_name = "";  // for messages
+static bool puzzle_ended = false;     // end of input met; every later read gives it again
+static bool read_failed = false;      // the end came from a failed read, already reported
 
 void open_puzzle_stream(const char* path) {
+    puzzle_name = path;
     puzzle_stream = std::fopen(path, "rt");
-    if (puzzle_stream == nullptr) {
-        report_open_failure(path);
-    }
+    if (puzzle_stream == nullptr) report_file_failure("open", path);
+}
+
+// Standard input is in text mode already, as a C program's streams start.
+void open_puzzle_standard_input() {
+    puzzle_name = "standard input";
+    puzzle_stream = stdin;
 }
 
 int read_puzzle_byte() {
@@ -22,7 +29,19 @@ int read_puzzle_byte() {
     const int byte = std::getc(puzzle_stream);
     if (byte == EOF || byte == END_OF_FILE_MARK) {
         puzzle_ended = true;
+        if (std::ferror(puzzle_stream)) {
+            report_file_failure("read", puzzle_name);
+            read_failed = true;
+        }
         return -1;
     }
     return byte;
+}
+
+const char* puzzle_stream_name() {
+    return puzzle_name;
+}
+
+int puzzle_stream_failed() {
+    return puzzle_stream == nullptr || read_failed ? 1 : 0;
 }
