@@ -28,8 +28,9 @@ void flush_output();
 void write_error_line(const char* text);
 
 // Puzzle file ----------------------------------------------------------------------
-// Opens the one puzzle file. On failure the reason goes to standard error and there
-// is no stream: every read then gives end of input at once.
+// Opens the one puzzle file; the path is kept for messages, so it must last (argv does).
+// On failure the reason goes to standard error and there is no stream: every read then
+// gives end of input at once.
 void open_puzzle_stream(const char* path);
 
 // Takes standard input as the puzzle file.

@@ -165,14 +165,16 @@ TEST_F(PuzzleFile, HandsOutEveryByteUpToAByte26) {
 }
 
 TEST_F(PuzzleFile, FailedOpenReadsAsEndOfInput) {
-    open_puzzle_stream((path + ".missing").c_str());
+    const std::string missing = path + ".missing";
+    open_puzzle_stream(missing.c_str());
     EXPECT_EQ(read_puzzle_byte(), -1);
     EXPECT_EQ(puzzle_stream_failed(), 1);
 }
 
 // A directory opens, but its first read fails: the end of input is a failure then.
 TEST_F(PuzzleFile, DirectoryOpensButCannotBeRead) {
-    open_puzzle_stream(::testing::TempDir().c_str());
+    const std::string directory = ::testing::TempDir();
+    open_puzzle_stream(directory.c_str());
     EXPECT_EQ(puzzle_stream_failed(), 0);
     EXPECT_EQ(read_puzzle_byte(), -1);
     EXPECT_EQ(puzzle_stream_failed(), 1);
