@@ -12,6 +12,10 @@ void start_output();
 // Writes one whole text (never split inside a character) to standard output.
 void write_output(const char* bytes, std::size_t length);
 
+// Writes out what standard output holds back in its buffer (a file or a pipe), so that
+// it is there before the program waits for a key.
+void flush_output();
+
 // One line of English for the person running the program, on standard error.
 void write_error_line(const char* text);
 

@@ -75,3 +75,7 @@ void write_output(const char* bytes, std::size_t length) {
         length -= piece;
     }
 }
+
+void flush_output() {
+    std::fflush(stdout);
+}
