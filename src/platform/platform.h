@@ -19,7 +19,8 @@ void start_output();
 // error and EXIT_RUN_FAILED. (A broken pipe ends it by SIGPIPE, as it ends any program.)
 void write_output(const char* bytes, std::size_t length);
 
-// Writes out what standard output still holds; a failure ends the run as above.
+// Writes out what standard output holds back in its buffer (a file or a pipe), so that
+// it is there before the program waits for a key; a failure ends the run as above.
 void flush_output();
 
 // One line of English for the person running the program, on standard error; the line

@@ -127,10 +127,75 @@ const LocaleCase LOCALE_CASES[] = {
     {"LC_ALL_C_over_LANG_UTF8", {"LC_ALL=C", "LC_CTYPE=", "LANG=C.UTF-8"}, SHIFT_JIS},
     {"no_locale_set", {"LC_ALL=", "LC_CTYPE=", "LANG="}, SHIFT_JIS},
     {"ja_JP_SJIS", {"LC_ALL=ja_JP.SJIS", "LC_CTYPE=", "LANG="}, SHIFT_JIS, true},
+    // Named but not installed (as over ssh): the codeset in the name decides, from the
+    // first of the three that is set.
+    {"uninstalled_LANG_UTF8", {"LC_ALL=", "LC_CTYPE=", "LANG=xx_XX.UTF-8"}, UTF8},
+    {"uninstalled_LC_CTYPE_utf8_modifier", {"LC_ALL=", "LC_CTYPE=xx_XX.utf8@euro", "LANG=C"}, UTF8},
+    {"uninstalled_LC_ALL_latin1_over_LANG_UTF8",
+     {"LC_ALL=xx_XX.ISO-8859-1", "LC_CTYPE=", "LANG=C.UTF-8"},
+     SHIFT_JIS},
+    {"uninstalled_without_codeset", {"LC_ALL=", "LC_CTYPE=", "LANG=xx_XX"}, SHIFT_JIS},
 };
 
 INSTANTIATE_TEST_SUITE_P(Locales, OnTerminal, ::testing::ValuesIn(LOCALE_CASES),
                          [](const ::testing::TestParamInfo<LocaleCase>& info) {
+                             return std::string(info.param.name);
+                         });
+
+// `masumekuri puzzle | iconv ...` or `| less` typed at a shell: the output goes to a pipe,
+// the keys still come from the terminal. The pipe gets each text before the program
+// waits for the key that follows it, as the Shift_JIS bytes a file would hold. Standard
+// error on the terminal says once why the terminal shows nothing else.
+struct PipeCase {
+    const char* name;
+    bool errors_to_pipe;
+    std::string terminal_shows;
+};
+
+const PipeCase PIPE_CASES[] = {
+    {"errors_on_terminal", false,
+     "masumekuri: output is redirected; keys are still read from this terminal"
+     " (A runs to the end, Q quits)\r\n"},
+    {"errors_to_pipe_too", true, ""},
+};
+
+void PrintTo(const PipeCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class OutputToPipe : public ::testing::TestWithParam<PipeCase> {};
+
+TEST_P(OutputToPipe, GetsEachTextBeforeItsKey) {
+    TerminalSetup setup;
+    setup.output_to_pipe = true;
+    setup.errors_to_pipe = GetParam().errors_to_pipe;
+    const std::string expected = sjis(expected_run_utf8());
+    const std::string first_stage = sjis(FIRST_STAGE_UTF8);
+    const std::size_t first_stage_start = expected.find(first_stage);
+    ASSERT_NE(first_stage_start, std::string::npos);
+
+    TerminalRun run({PUZZLE}, {"LC_ALL=C.UTF-8"}, setup);
+    ASSERT_TRUE(run.wait_for_piped("  0 9 0  0 0 0  0 0 0\n"));
+    run.settle();
+    EXPECT_EQ(run.piped(), expected.substr(0, first_stage_start));
+
+    run.type(" ");
+    ASSERT_TRUE(run.wait_for_piped(first_stage));
+    run.settle();
+    EXPECT_EQ(run.piped(), expected.substr(0, first_stage_start + first_stage.size()));
+
+    run.type("a");
+    ASSERT_TRUE(run.wait_for_piped(sjis("  8 9 7  6 3 2  4 1 5\n")));
+    run.settle();
+    EXPECT_EQ(run.wait_exit(0), -1) << "the final key read should wait";
+    run.type(" ");
+    EXPECT_EQ(run.wait_exit(), 1);
+    EXPECT_EQ(run.piped(), expected);
+    EXPECT_EQ(run.output(), GetParam().terminal_shows);
+}
+
+INSTANTIATE_TEST_SUITE_P(Errors, OutputToPipe, ::testing::ValuesIn(PIPE_CASES),
+                         [](const ::testing::TestParamInfo<PipeCase>& info) {
                              return std::string(info.param.name);
                          });
 

@@ -5,6 +5,7 @@
 #include <poll.h>
 #include <pty.h>
 #include <signal.h>
+#include <sys/ioctl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -14,6 +15,8 @@
 #include <cerrno>
 #include <chrono>
 #include <cstring>
+#include <fstream>
+#include <sstream>
 
 extern char** environ;
 
@@ -56,6 +59,106 @@ std::vector<char*> pointers_to(std::vector<std::string>& strings) {
     return pointers;
 }
 
+// The job a session leader started, for its signal handlers.
+volatile sig_atomic_t job = 0;
+
+// As a shell does when its terminal hangs up: the job gets SIGHUP, and SIGCONT in case
+// it is stopped.
+void hang_up_job(int) {
+    kill(-job, SIGHUP);
+    kill(-job, SIGCONT);
+}
+
+// fg: the terminal goes back to the job, then the job goes on.
+void continue_job_in_foreground(int) {
+    tcsetpgrp(STDIN_FILENO, job);
+    kill(-job, SIGCONT);
+}
+
+// bg: the job goes on, the terminal stays with the shell.
+void continue_job_in_background(int) {
+    kill(-job, SIGCONT);
+}
+
+void handle(int signal_number, void (*handler)(int)) {
+    struct sigaction action = {};
+    action.sa_handler = handler;
+    sigaction(signal_number, &action, nullptr);
+}
+
+// What a shell with job control does for one command: the command gets a process group
+// of its own and the terminal's foreground (both set on either side of the fork, so
+// neither side waits for the other); when it stops, the shell takes the terminal back;
+// SIGUSR1 and SIGUSR2 stand for fg and bg. The shell ends with the command's status.
+// Runs in the session leader, after login_tty.
+[[noreturn]] void lead_session_of_job(char* const argv[], char* const envp[], int report_fd) {
+    // Handing the foreground over from a group that is no longer in front would stop it.
+    sigset_t terminal_output;
+    sigemptyset(&terminal_output);
+    sigaddset(&terminal_output, SIGTTOU);
+    sigprocmask(SIG_BLOCK, &terminal_output, nullptr);
+    const pid_t child = fork();
+    if (child < 0) _exit(126);
+    if (child == 0) {
+        setpgid(0, 0);
+        tcsetpgrp(STDIN_FILENO, getpid());
+        sigprocmask(SIG_UNBLOCK, &terminal_output, nullptr);
+        execve(argv[0], argv, envp);
+        _exit(127);
+    }
+    setpgid(child, child);
+    tcsetpgrp(STDIN_FILENO, child);
+    if (write(report_fd, &child, sizeof child) != sizeof child) _exit(126);
+    close(report_fd);
+    job = child;
+    // After the fork: a SIGHUP ignored at start stays ignored in the job, as under nohup.
+    handle(SIGHUP, hang_up_job);
+    handle(SIGUSR1, continue_job_in_foreground);
+    handle(SIGUSR2, continue_job_in_background);
+    for (;;) {
+        int status = 0;
+        if (waitpid(child, &status, WUNTRACED) < 0) {
+            if (errno == EINTR) continue;
+            _exit(126);
+        }
+        if (WIFSTOPPED(status)) {
+            tcsetpgrp(STDIN_FILENO, getpgrp());
+            continue;
+        }
+        _exit(WIFSIGNALED(status) ? 128 + WTERMSIG(status) : WEXITSTATUS(status));
+    }
+}
+
+// From /proc/PID/stat: the state letter ('T' when stopped) and the foreground process
+// group of the terminal; 0 and -1 when the process is gone.
+struct ProcessState {
+    char state = 0;
+    pid_t terminal_foreground = -1;
+};
+
+ProcessState process_state(pid_t pid) {
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string line;
+    std::getline(stat, line);
+    ProcessState found;
+    const std::size_t name_end = line.rfind(')');
+    if (name_end == std::string::npos) return found;
+    // After the name: state ppid pgrp session tty_nr tpgid ...
+    std::istringstream fields(line.substr(name_end + 1));
+    long ignored = 0;
+    fields >> found.state >> ignored >> ignored >> ignored >> ignored >> found.terminal_foreground;
+    return found;
+}
+
+// Appends what one read gives; false at end of input.
+bool append_from(int descriptor, std::string& text) {
+    char buffer[4096];
+    const ssize_t count = read(descriptor, buffer, sizeof buffer);
+    if (count <= 0) return false;
+    text.append(buffer, static_cast<std::size_t>(count));
+    return true;
+}
+
 // How long type() waits for the program's first key read to make the terminal raw.
 constexpr int RAW_MODE_WAIT_MS = 2000;
 // settle() gives up on output that never stops.
@@ -65,8 +168,8 @@ constexpr int SETTLE_LIMIT_MS = 10000;
 
 // forkpty's steps by hand (openpty, fork, login_tty), so that this side keeps the slave
 // open: its settings stay readable after the program has ended.
-TerminalRun::TerminalRun(const std::vector<std::string>& args,
-                         const std::vector<std::string>& env) {
+TerminalRun::TerminalRun(const std::vector<std::string>& args, const std::vector<std::string>& env,
+                         const TerminalSetup& setup) {
     std::vector<std::string> arguments = {MASUMEKURI_BINARY};
     arguments.insert(arguments.end(), args.begin(), args.end());
     std::vector<std::string> environment = environment_with(env);
@@ -83,6 +186,13 @@ TerminalRun::TerminalRun(const std::vector<std::string>& args,
     // Other runs' children must not hold this terminal open.
     fcntl(master_, F_SETFD, FD_CLOEXEC);
     fcntl(slave_, F_SETFD, FD_CLOEXEC);
+    int output_pipe[2] = {-1, -1};
+    int job_report[2] = {-1, -1};  // the job's pid, from its session leader
+    if ((setup.output_to_pipe && pipe2(output_pipe, O_CLOEXEC) != 0) ||
+        (setup.as_job && pipe2(job_report, O_CLOEXEC) != 0)) {
+        ADD_FAILURE() << "pipe: " << std::strerror(errno);
+        return;
+    }
 
     pid_ = fork();
     if (pid_ < 0) {
@@ -101,34 +211,58 @@ TerminalRun::TerminalRun(const std::vector<std::string>& args,
         // Runs killed by SIGQUIT or SIGABRT leave no core files behind.
         const struct rlimit no_core = {0, 0};
         setrlimit(RLIMIT_CORE, &no_core);
+        // A session leader that does not exec must not keep the master open: closing it
+        // is how a test hangs the terminal up.
+        close(master_);
         // New session with the slave as controlling terminal and as fds 0, 1 and 2.
         if (login_tty(slave_) != 0) _exit(126);
+        if (setup.output_to_pipe) dup2(output_pipe[1], STDOUT_FILENO);
+        if (setup.output_to_pipe && setup.errors_to_pipe) dup2(output_pipe[1], STDERR_FILENO);
+        if (setup.as_job) lead_session_of_job(argv.data(), envp.data(), job_report[1]);
         execve(argv[0], argv.data(), envp.data());
         _exit(127);
+    }
+    program_pid_ = pid_;
+    as_job_ = setup.as_job;
+    if (setup.output_to_pipe) {
+        close(output_pipe[1]);
+        pipe_ = output_pipe[0];
+    }
+    if (setup.as_job) {
+        close(job_report[1]);
+        if (read(job_report[0], &program_pid_, sizeof program_pid_) != sizeof program_pid_) {
+            ADD_FAILURE() << "the session leader did not start the program";
+            program_pid_ = -1;
+        }
+        close(job_report[0]);
     }
 }
 
 TerminalRun::~TerminalRun() {
     if (pid_ > 0 && !reap(WNOHANG)) {
-        kill(pid_, SIGKILL);
+        // A job's session leader ends as soon as its job does.
+        kill(program_pid_ > 0 ? program_pid_ : pid_, SIGKILL);
         reap(0);
     }
     if (master_ >= 0) close(master_);
     if (slave_ >= 0) close(slave_);
+    if (pipe_ >= 0) close(pipe_);
 }
 
 bool TerminalRun::read_available(int timeout_ms) {
-    if (master_ < 0) {
-        poll(nullptr, 0, timeout_ms);
-        return false;
+    // poll() passes over a closed side (-1).
+    struct pollfd ready[2] = {{master_, POLLIN, 0}, {pipe_, POLLIN, 0}};
+    if (poll(ready, 2, timeout_ms) <= 0) return false;
+    bool got = ready[0].revents != 0 && append_from(master_, output_);
+    if (ready[1].revents != 0) {
+        if (append_from(pipe_, piped_)) {
+            got = true;
+        } else {
+            close(pipe_);
+            pipe_ = -1;
+        }
     }
-    struct pollfd ready = {master_, POLLIN, 0};
-    if (poll(&ready, 1, timeout_ms) <= 0) return false;
-    char buffer[4096];
-    const ssize_t count = read(master_, buffer, sizeof buffer);
-    if (count <= 0) return false;
-    output_.append(buffer, static_cast<std::size_t>(count));
-    return true;
+    return got;
 }
 
 bool TerminalRun::reap(int options) {
@@ -168,14 +302,23 @@ void TerminalRun::type(const std::string& bytes) {
 }
 
 bool TerminalRun::wait_for(const std::string& needle, std::size_t from, int timeout_ms) {
+    return wait_in(output_, needle, from, timeout_ms);
+}
+
+bool TerminalRun::wait_for_piped(const std::string& needle, int timeout_ms) {
+    return wait_in(piped_, needle, 0, timeout_ms);
+}
+
+bool TerminalRun::wait_in(const std::string& text, const std::string& needle, std::size_t from,
+                          int timeout_ms) {
     const auto deadline = after(timeout_ms);
     for (;;) {
-        if (output_.find(needle, from) != std::string::npos) return true;
+        if (text.find(needle, from) != std::string::npos) return true;
         const int left = milliseconds_until(deadline);
         if (left == 0) return false;
         // Once the program has ended and all it wrote is read, nothing more will come.
         if (!read_available(std::min(left, 50)) && reap(WNOHANG) && !read_available(0)) {
-            return output_.find(needle, from) != std::string::npos;
+            return text.find(needle, from) != std::string::npos;
         }
     }
 }
@@ -188,6 +331,10 @@ void TerminalRun::settle(int quiet_ms) {
 
 const std::string& TerminalRun::output() const {
     return output_;
+}
+
+const std::string& TerminalRun::piped() const {
+    return piped_;
 }
 
 int TerminalRun::wait_exit(int timeout_ms) {
@@ -209,8 +356,44 @@ struct termios TerminalRun::settings() const {
     return now;
 }
 
+void TerminalRun::set_settings(const struct termios& settings) {
+    if (tcsetattr(slave_, TCSANOW, &settings) != 0) {
+        ADD_FAILURE() << "tcsetattr: " << std::strerror(errno);
+    }
+}
+
+int TerminalRun::unread_input() const {
+    int count = -1;
+    if (ioctl(slave_, FIONREAD, &count) != 0) ADD_FAILURE() << "FIONREAD: " << std::strerror(errno);
+    return count;
+}
+
 pid_t TerminalRun::pid() const {
-    return pid_;
+    return program_pid_;
+}
+
+bool TerminalRun::wait_stopped(int timeout_ms) {
+    const auto deadline = after(timeout_ms);
+    for (;;) {
+        // A job's shell has also taken the terminal back; a session leader always has it.
+        const ProcessState now = process_state(program_pid_);
+        if (now.state == 'T' && now.terminal_foreground == pid_) return true;
+        if (reap(WNOHANG) || milliseconds_until(deadline) == 0) return false;
+        read_available(10);
+    }
+}
+
+void TerminalRun::continue_in_foreground() {
+    if (as_job_) {
+        kill(pid_, SIGUSR1);
+    } else {
+        kill(program_pid_, SIGCONT);
+    }
+}
+
+void TerminalRun::continue_in_background() {
+    if (!as_job_) ADD_FAILURE() << "only a job can go on in the background";
+    kill(pid_, SIGUSR2);
 }
 
 void TerminalRun::close_terminal() {

@@ -17,6 +17,21 @@
 
 #include "sjis.h"  // sjis(): expected Japanese bytes from UTF-8 literals
 
+// How a run is started, beyond its terminal.
+struct TerminalSetup {
+    // Standard output on a pipe instead of the terminal (read with piped()); standard
+    // error on the same pipe too when errors_to_pipe is also set.
+    bool output_to_pipe = false;
+    bool errors_to_pipe = false;
+    // By default the program leads a session of its own, so its process group is
+    // orphaned and the system drops a SIGTSTP's stop. As a job it is started the way a
+    // shell with job control starts a command: a small session leader keeps the
+    // terminal, puts the program in a process group of its own in the foreground, takes
+    // the terminal back when it stops, brings it back in the foreground or background on
+    // request, and passes a hang-up on to it as SIGHUP and SIGCONT.
+    bool as_job = false;
+};
+
 class TerminalRun {
   public:
     // Starts MASUMEKURI_BINARY with args in a new pseudo-terminal of 80x24, stdin/stdout/
@@ -25,7 +40,7 @@ class TerminalRun {
     // default action, other signals as they are here (ignore SIGHUP around the constructor
     // to start it as nohup does); no core files.
     explicit TerminalRun(const std::vector<std::string>& args,
-                         const std::vector<std::string>& env = {});
+                         const std::vector<std::string>& env = {}, const TerminalSetup& setup = {});
     ~TerminalRun();  // kills and reaps the child if still running
     TerminalRun(const TerminalRun&) = delete;
     TerminalRun& operator=(const TerminalRun&) = delete;
@@ -35,31 +50,53 @@ class TerminalRun {
     // Reads output until `needle` occurs in all output read so far at or after `from`;
     // false on timeout (or when the program has ended without showing it).
     bool wait_for(const std::string& needle, std::size_t from = 0, int timeout_ms = 5000);
+    // The same for what comes through the pipe of TerminalSetup::output_to_pipe.
+    bool wait_for_piped(const std::string& needle, int timeout_ms = 5000);
     // Reads until the output has been quiet for quiet_ms (to check that the program is now
     // waiting).
     void settle(int quiet_ms = 200);
     // Every byte read so far, raw (CR LF as the terminal sends it).
     const std::string& output() const;
+    // Every byte read so far from the pipe, as the program wrote it.
+    const std::string& piped() const;
     // Exit status, or 128 + signal number; -1 on timeout. Output keeps being read meanwhile.
     int wait_exit(int timeout_ms = 5000);
     // The terminal's current settings (tcgetattr on the slave side, which this side keeps
     // open, so they can still be read after the program has ended).
     struct termios settings() const;
+    // Puts settings on the terminal, as a shell does before it brings a job back.
+    void set_settings(const struct termios& settings);
+    // How many bytes typed are waiting to be read (FIONREAD on the slave side).
+    int unread_input() const;
+    // The program's pid (not its session leader's when run as a job).
     pid_t pid() const;
+    // Waits until the program is stopped and, as a job, its shell has the terminal back;
+    // false on timeout or when it has ended.
+    bool wait_stopped(int timeout_ms = 5000);
+    // SIGCONT, as fg does: a job gets the terminal's foreground back first.
+    void continue_in_foreground();
+    // As bg does: a job goes on while the terminal stays with its shell.
+    void continue_in_background();
     // Closes the master side: the terminal goes away, and the program, whose controlling
-    // terminal it is, gets SIGHUP.
+    // terminal it is, gets SIGHUP (as a job, from its session leader, with SIGCONT).
     void close_terminal();
 
   private:
     bool read_available(int timeout_ms);  // false when nothing came within timeout_ms
-    bool reap(int options);               // true once the child's status is known
+    bool wait_in(const std::string& text, const std::string& needle, std::size_t from,
+                 int timeout_ms);
+    bool reap(int options);  // true once the child's status is known
     bool in_raw_mode() const;
 
     int master_ = -1;
     int slave_ = -1;
-    pid_t pid_ = -1;
+    int pipe_ = -1;   // read end of the output pipe, if any
+    pid_t pid_ = -1;  // our child: the program, or its session leader
+    pid_t program_pid_ = -1;
+    bool as_job_ = false;
     int status_ = -1;  // as wait_exit gives it, once reaped
     std::string output_;
+    std::string piped_;
 };
 
 // "\r\n" -> "\n", to compare terminal output with the program's own line feeds.

@@ -70,6 +70,8 @@ long children_cpu_ms() {
 // board.
 class AtFirstPause : public testing::Test {
   protected:
+    explicit AtFirstPause(const TerminalSetup& setup = {}) : run(PUZZLE, C_LOCALE, setup) {}
+
     void SetUp() override {
         ASSERT_TRUE(run.wait_for(sjis("初期状態")));
         run.settle();
@@ -81,7 +83,7 @@ class AtFirstPause : public testing::Test {
         return normalize_newlines(run.output().substr(first_pause));
     }
 
-    TerminalRun run{PUZZLE, C_LOCALE};
+    TerminalRun run;
     std::size_t first_pause = 0;
 };
 
@@ -110,6 +112,7 @@ const KeyCase key_cases[] = {
     {"space", " ", 1, "", -1},
     {"enter", "\r", 1, "", -1},
     {"ctrl_c", "\x03", 1, "", -1},
+    {"ctrl_z", "\x1a", 1, "", -1},  // a key, not a stop
     {"lone_escape", "\x1b", 1, "", -1},
     {"up_shows_candidates", "\x1b[A", 1, CANDIDATE_HEADING, -1},
     {"ss3_up_shows_candidates", "\x1bOA", 1, CANDIDATE_HEADING, -1},
@@ -171,6 +174,122 @@ TEST_F(AtFirstPause, SettingsAsFoundAfterARunToTheEnd) {
     run.type(" ");
     EXPECT_EQ(run.wait_exit(), 1);
     expect_settings_as_found(run.settings());
+}
+
+// Keys typed at once after a quit key: the program quits on the "q", and the rest must
+// not stay in the terminal for the shell to run.
+TEST_F(AtFirstPause, KeysTypedAfterAQuitAreDropped) {
+    run.type("qecho LEAKED\r");
+    EXPECT_EQ(run.wait_exit(), 0);
+    EXPECT_EQ(run.unread_input(), 0);
+    expect_settings_as_found(run.settings());
+}
+
+// The same for keys left unread when a signal ends the run: typed while the program
+// was stopped, then killed.
+TEST_F(AtFirstPause, KeysLeftUnreadAtAFatalSignalAreDropped) {
+    kill(run.pid(), SIGSTOP);
+    ASSERT_TRUE(run.wait_stopped());
+    run.type("echo LEAKED\r");
+    // The terminal passes typed keys on to its input a moment later.
+    for (int tries = 0; tries < 100 && run.unread_input() == 0; tries++) usleep(10000);
+    ASSERT_GT(run.unread_input(), 0);
+    kill(run.pid(), SIGTERM);
+    run.continue_in_foreground();
+    EXPECT_EQ(run.wait_exit(), 128 + SIGTERM);
+    EXPECT_EQ(run.unread_input(), 0);
+    expect_settings_as_found(run.settings());
+}
+
+// Leading a session of its own, the program is an orphaned process group, for which the
+// system drops the stop of a SIGTSTP: it goes on at once, its terminal still raw.
+TEST_F(AtFirstPause, SigtstpThatCannotStopLeavesTheTerminalRaw) {
+    kill(run.pid(), SIGTSTP);
+    EXPECT_FALSE(run.wait_stopped(300));
+    EXPECT_EQ(run.settings().c_lflag & ICANON, 0u);
+    run.type("\r");
+    ASSERT_TRUE(run.wait_for(as_sent(STAGES[0]), first_pause));
+    run.settle();
+    EXPECT_EQ(shown_since_first_pause(), STAGES[0]);
+    EXPECT_EQ(run.wait_exit(0), -1) << "the program should still be waiting";
+}
+
+TerminalSetup as_job() {
+    TerminalSetup setup;
+    setup.as_job = true;
+    return setup;
+}
+
+// The program as a job of a shell with job control, so that a SIGTSTP really stops it.
+class JobAtFirstPause : public AtFirstPause {
+  protected:
+    JobAtFirstPause() : AtFirstPause(as_job()) {}
+};
+
+// Stopped from outside (kill -TSTP, the shell's job control, or kill -STOP), then brought
+// back with the shell's own settings on the terminal, as fg does.
+struct StopCase {
+    const char* name;
+    int signal_number;
+    bool settings_put_back;  // while stopped; a SIGSTOP cannot be caught
+};
+
+void PrintTo(const StopCase& stop, std::ostream* out) {
+    *out << stop.name;
+}
+
+class StoppedAtFirstPause : public JobAtFirstPause, public testing::WithParamInterface<StopCase> {};
+
+TEST_P(StoppedAtFirstPause, GoesOnAsBeforeAfterContinue) {
+    const StopCase& stop = GetParam();
+    kill(run.pid(), stop.signal_number);
+    ASSERT_TRUE(run.wait_stopped());
+    if (stop.settings_put_back) expect_settings_as_found(run.settings());
+    // The shell's settings: canonical and echoing, Enter read as a line feed.
+    run.set_settings(fresh_terminal_settings());
+    run.continue_in_foreground();
+    run.type("\r");  // as soon as the terminal is raw again
+    ASSERT_TRUE(run.wait_for(as_sent(STAGES[0]), first_pause));
+    run.settle();
+    EXPECT_EQ(shown_since_first_pause(), STAGES[0]);
+    EXPECT_EQ(run.wait_exit(0), -1) << "the program should still be waiting";
+}
+
+const StopCase stop_cases[] = {
+    {"SIGTSTP", SIGTSTP, true},
+    {"SIGSTOP", SIGSTOP, false},
+};
+
+INSTANTIATE_TEST_SUITE_P(Stops, StoppedAtFirstPause, testing::ValuesIn(stop_cases),
+                         [](const testing::TestParamInfo<StopCase>& info) {
+                             return std::string(info.param.name);
+                         });
+
+// Stopped, then sent on in the background (bg): the terminal is the shell's now. The
+// program must neither make it raw nor, when killed there, put its own saved settings on
+// it.
+TEST_F(JobAtFirstPause, InTheBackgroundLeavesTheShellsSettingsAlone) {
+    kill(run.pid(), SIGTSTP);
+    ASSERT_TRUE(run.wait_stopped());
+    struct termios shells = fresh_terminal_settings();
+    shells.c_lflag &= ~ECHO;  // a shell that edits its lines itself
+    run.set_settings(shells);
+    run.continue_in_background();
+    run.settle();
+    ASSERT_FALSE(run.wait_stopped(0));
+    EXPECT_EQ(run.settings().c_lflag, shells.c_lflag);
+    kill(run.pid(), SIGTERM);
+    EXPECT_EQ(run.wait_exit(), 128 + SIGTERM);
+    EXPECT_EQ(run.settings().c_lflag, shells.c_lflag);
+}
+
+// The terminal hangs up while the program is stopped: the shell passes the hang-up on
+// (SIGHUP, then SIGCONT), and the program ends of it.
+TEST_F(JobAtFirstPause, HangUpWhileStoppedEndsTheRun) {
+    kill(run.pid(), SIGTSTP);
+    ASSERT_TRUE(run.wait_stopped());
+    run.close_terminal();
+    EXPECT_EQ(run.wait_exit(), 128 + SIGHUP);
 }
 
 // A signal from outside during a key read: the program dies of it, the terminal is as

@@ -91,7 +91,10 @@ TEST(TerminalOutput, ConvertsOnlyForUtf8TerminalsAndLosesNothing) {
         {"utf8 terminal", TERMINAL, "C.UTF-8", heading, "<<<入る可能性のある数字の一覧表>>>"},
         {"half-width katakana and ASCII", TERMINAL, "C.UTF-8", sjis("ｱ(5,1)\\~"), "ｱ(5,1)\\~"},
         {"C locale", TERMINAL, "C", heading, heading},
-        {"unknown locale falls back to C", TERMINAL, "xx_YY.UTF-8", heading, heading},
+        // Named but not installed: the codeset in the name decides.
+        {"uninstalled UTF-8 locale", TERMINAL, "xx_YY.UTF-8", heading,
+         "<<<入る可能性のある数字の一覧表>>>"},
+        {"uninstalled other locale", TERMINAL, "xx_YY.ISO-8859-1", heading, heading},
         {"pipe under a UTF-8 locale", PIPE, "C.UTF-8", heading, heading},
         // Bytes that are no CP932 pass through where they stand; the text around them
         // is still converted.

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "platform/platform.h"
@@ -23,12 +24,37 @@ static const iconv_t NO_CONVERSION = reinterpret_cast<iconv_t>(-1);
 static iconv_t to_utf8 = NO_CONVERSION;
 static char converted[1024];  // a text is at most a few hundred bytes; longer ones go in parts
 
+static bool is_utf8(const char* codeset, std::size_t length) {
+    return (length == 5 && strncasecmp(codeset, "UTF-8", 5) == 0) ||
+           (length == 4 && strncasecmp(codeset, "UTF8", 4) == 0);
+}
+
+// The locale name the character set comes from: the first of LC_ALL, LC_CTYPE and LANG
+// that is set and not empty.
+static const char* ctype_locale_name() {
+    static const char* const variables[] = {"LC_ALL", "LC_CTYPE", "LANG"};
+    for (const char* variable : variables) {
+        const char* name = std::getenv(variable);
+        if (name != nullptr && name[0] != '\0') return name;
+    }
+    return "";
+}
+
+// For a locale that is named but not installed (forwarded over ssh, a container without
+// locales), the codeset written in its name: language_TERRITORY.CODESET@modifier.
+static bool locale_name_says_utf8() {
+    const char* codeset = std::strchr(ctype_locale_name(), '.');
+    if (codeset == nullptr) return false;
+    codeset++;
+    return is_utf8(codeset, std::strcspn(codeset, "@"));
+}
+
 static bool terminal_expects_utf8() {
     // The character set comes from the environment (LC_ALL, LC_CTYPE, LANG), as every
     // program takes it; the rest of the program keeps running in the C locale.
-    if (setlocale(LC_CTYPE, "") == nullptr) return false;
+    if (setlocale(LC_CTYPE, "") == nullptr) return locale_name_says_utf8();
     const char* codeset = nl_langinfo(CODESET);
-    const bool utf8 = strcasecmp(codeset, "UTF-8") == 0 || strcasecmp(codeset, "UTF8") == 0;
+    const bool utf8 = is_utf8(codeset, std::strlen(codeset));
     setlocale(LC_CTYPE, "C");
     return utf8;
 }

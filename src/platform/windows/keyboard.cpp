@@ -18,6 +18,7 @@ static bool console_keyboard_present() {
 int read_key() {
     static bool scan_code_next = false;
     if (!console_keyboard_present()) return -1;
+    flush_output();  // a pipe or a file gets each text before the key that follows it
     const int code = _getch();
     if (scan_code_next) {
         scan_code_next = false;
