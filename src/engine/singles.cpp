@@ -1,9 +1,9 @@
 #include "engine/singles.h"
 
-#include "engine/digit_counts.h"
+#include "engine/packed_flags.h"
 #include "model/puzzle.h"
 
-// Each finder counts the flags of every digit in one unit at once (digit_counts.h); a count
+// Each finder counts the flags of every digit in one unit at once (packed_flags.h); a count
 // of exactly one is a single, and a second look along the unit finds its one cell. The
 // units are taken in the finder's scan order and the lowest digit wins within a unit, so
 // the first single found is the one that counting flag by flag would find first.
