@@ -22,15 +22,8 @@ static DigitCounts count_box(int top, int left) {
     return count;
 }
 
-// The flag of (column c, digit d) is byte c * 9 + d of every row, so adding the nine rows
-// word by word counts eight (column, digit) pairs at once, and in memory order, which is
-// this finder's own order: columns outer, digits inner.
-//
-//   row 0   [c0d0 c0d1 ... c0d7] [c0d8 c1d0 ... c1d6] ... [c8d8]
-//   row 1   [c0d0 c0d1 ... c0d7] [c0d8 c1d0 ... c1d6] ... [c8d8]
-//     ...      + word 0              + word 1              + byte 80
-//           = counts of pairs 0..7, 8..15, ..., 80
-static int first_column_single(int& row, int& column, int& digit, int pair) {
+// The column single of pair column * 9 + digit, whose count is 1: its one cell.
+static int column_single_of_pair(int pair, int& row, int& column, int& digit) {
     const int c = pair / 9;
     const int d = pair % 9;
     for (int r = 0; r < 9; r++) {
@@ -39,18 +32,30 @@ static int first_column_single(int& row, int& column, int& digit, int pair) {
     return HINT_COLUMN_SINGLE;
 }
 
+// The flag of (column c, digit d) is byte c * 9 + d of every row. Adding the nine rows
+// word by word counts eight (column, digit) pairs at once, in memory order, which is this
+// finder's own order: columns outer, digits inner.
+//
+//   row 0    [c0d0 c0d1 .. c0d7] [c0d8 c1d0 .. c1d6] ... [c8d8]
+//   row 1    [c0d0 c0d1 .. c0d7] [c0d8 c1d0 .. c1d6] ... [c8d8]
+//    ...
+//   row 8    [c0d0 c0d1 .. c0d7] [c0d8 c1d0 .. c1d6] ... [c8d8]
+//   added:    counts of pairs 0..7, pairs 8..15,     ...  pair 80
 int find_column_single(int& row, int& column, int& digit) {
     for (int first_pair = 0; first_pair < 80; first_pair += 8) {
         uint64_t counts = 0;
+        // The hottest loop of the engine; -O2 would not unroll it.
+#pragma GCC unroll 9
         for (int r = 0; r < 9; r++) counts += load_word(&candidates.flags[r * 81 + first_pair]);
         const uint64_t singles = bytes_equal_to(counts, 1);
         if (singles != 0) {
-            return first_column_single(row, column, digit, first_pair + first_marked_byte(singles));
+            return column_single_of_pair(first_pair + first_marked_byte(singles), row, column,
+                                         digit);
         }
     }
     int last_count = 0;
     for (int r = 0; r < 9; r++) last_count += flag_at(r, 8, 8);
-    return last_count == 1 ? first_column_single(row, column, digit, 80) : 0;
+    return last_count == 1 ? column_single_of_pair(80, row, column, digit) : 0;
 }
 
 int find_row_single(int& row, int& column, int& digit) {

@@ -5,51 +5,53 @@
 Board board;
 CandidateGrid candidates;
 
-// Digit sets as nine bits, bit d for digit d.
-static const unsigned ALL_DIGITS = 0x1FF;
-
-static unsigned digit_bit(int8_t cell) {
-    return cell >= 0 ? 1u << cell : 0;
-}
-
-// A cell's nine flags: 1 for each digit not in `excluded`.
-static void set_cell_flags(int row, int column, unsigned excluded) {
-    uint8_t* flags = &flag_at(row, column, 0);
-    for (int digit = 0; digit < 9; digit++) flags[digit] = (excluded >> digit & 1) ^ 1;
-}
-
 void derive_cell_candidates(int row, int column) {
-    if (cell_at(row, column) >= 0) {
-        set_cell_flags(row, column, ALL_DIGITS);
-        return;
+    uint8_t* flags = &flag_at(row, column, 0);
+    const bool filled = cell_at(row, column) >= 0;
+    for (int digit = 0; digit < 9; digit++) flags[digit] = filled ? 0 : 1;
+    if (filled) return;
+
+    for (int r = 0; r < 9; r++) {
+        if (cell_at(r, column) >= 0) flags[cell_at(r, column)] = 0;
     }
-    unsigned placed = 0;
-    for (int i = 0; i < 9; i++) {
-        placed |= digit_bit(cell_at(i, column));
-        placed |= digit_bit(cell_at(row, i));
-        placed |= digit_bit(cell_at(box_start(row) + i / 3, box_start(column) + i % 3));
+    for (int c = 0; c < 9; c++) {
+        if (cell_at(row, c) >= 0) flags[cell_at(row, c)] = 0;
     }
-    set_cell_flags(row, column, placed);
+    for (int r = box_start(row); r < box_start(row) + 3; r++) {
+        for (int c = box_start(column); c < box_start(column) + 3; c++) {
+            if (cell_at(r, c) >= 0) flags[cell_at(r, c)] = 0;
+        }
+    }
 }
 
-// The same flags as derive_cell_candidates for every cell, with the digits of each unit
-// gathered once instead of once per cell.
+// Clears the digit's flag in every cell of the row, the column and the box of a cell.
+static void strike_from_units(int row, int column, int digit) {
+    // The nine cells of a box, as flag offsets from its top-left cell.
+    static const int box_offsets[9] = {0, 9, 18, 81, 90, 99, 162, 171, 180};
+    uint8_t* const in_column = &flag_at(0, column, digit);
+    uint8_t* const in_row = &flag_at(row, 0, digit);
+    uint8_t* const in_box = &flag_at(box_start(row), box_start(column), digit);
+    // Runs for every placement; -O2 would not unroll it.
+#pragma GCC unroll 9
+    for (int i = 0; i < 9; i++) {
+        in_column[i * 81] = 0;
+        in_row[i * 9] = 0;
+        in_box[box_offsets[i]] = 0;
+    }
+}
+
+// The flags that derive_cell_candidates gives every cell, made the other way round: every
+// digit possible in every empty cell, none in a filled one, then each placed digit struck
+// from its units. An empty cell keeps exactly the digits that stand nowhere in its units.
 void derive_candidates() {
-    unsigned in_row[9] = {};
-    unsigned in_column[9] = {};
-    unsigned in_box[3][3] = {};
     for (int row = 0; row < 9; row++) {
         for (int column = 0; column < 9; column++) {
-            const unsigned digit = digit_bit(cell_at(row, column));
-            in_row[row] |= digit;
-            in_column[column] |= digit;
-            in_box[row / 3][column / 3] |= digit;
+            std::memset(&flag_at(row, column, 0), cell_at(row, column) >= 0 ? 0 : 1, 9);
         }
     }
     for (int row = 0; row < 9; row++) {
         for (int column = 0; column < 9; column++) {
-            const unsigned placed = in_row[row] | in_column[column] | in_box[row / 3][column / 3];
-            set_cell_flags(row, column, cell_at(row, column) >= 0 ? ALL_DIGITS : placed);
+            if (cell_at(row, column) >= 0) strike_from_units(row, column, cell_at(row, column));
         }
     }
 }
@@ -57,16 +59,7 @@ void derive_candidates() {
 void place_digit(int row, int column, int digit) {
     cell_at(row, column) = static_cast<int8_t>(digit);
     std::memset(&flag_at(row, column, 0), 0, 9);
-    uint8_t* const in_column = &flag_at(0, column, digit);
-    uint8_t* const in_row = &flag_at(row, 0, digit);
-    uint8_t* const in_box = &flag_at(box_start(row), box_start(column), digit);
-    for (int i = 0; i < 9; i++) {
-        in_column[i * 81] = 0;
-        in_row[i * 9] = 0;
-    }
-    for (int r = 0; r < 3; r++) {
-        for (int c = 0; c < 3; c++) in_box[r * 81 + c * 9] = 0;
-    }
+    strike_from_units(row, column, digit);
 }
 
 int is_solved() {

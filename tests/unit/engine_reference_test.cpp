@@ -309,6 +309,19 @@ bool expect_engine_as_plain(const std::string& where) {
 
 bool expect_model_as_plain(const std::string& where) {
     return expect_same(
+               "derive_cell_candidates on every cell", where,
+               [](Found&) {
+                   for (int row = 0; row < 9; row++) {
+                       for (int column = 0; column < 9; column++)
+                           derive_cell_candidates(row, column);
+                   }
+                   return 0;
+               },
+               [](Found&) {
+                   plain::derive_candidates();
+                   return 0;
+               }) &&
+           expect_same(
                "derive_candidates", where,
                [](Found&) {
                    derive_candidates();
