@@ -307,30 +307,27 @@ bool expect_engine_as_plain(const std::string& where) {
     return same;
 }
 
+int derive_every_cell(Found&) {
+    for (int row = 0; row < 9; row++) {
+        for (int column = 0; column < 9; column++) derive_cell_candidates(row, column);
+    }
+    return 0;
+}
+
+int derive_all(Found&) {
+    derive_candidates();
+    return 0;
+}
+
+int derive_all_plainly(Found&) {
+    plain::derive_candidates();
+    return 0;
+}
+
 bool expect_model_as_plain(const std::string& where) {
-    return expect_same(
-               "derive_cell_candidates on every cell", where,
-               [](Found&) {
-                   for (int row = 0; row < 9; row++) {
-                       for (int column = 0; column < 9; column++)
-                           derive_cell_candidates(row, column);
-                   }
-                   return 0;
-               },
-               [](Found&) {
-                   plain::derive_candidates();
-                   return 0;
-               }) &&
-           expect_same(
-               "derive_candidates", where,
-               [](Found&) {
-                   derive_candidates();
-                   return 0;
-               },
-               [](Found&) {
-                   plain::derive_candidates();
-                   return 0;
-               }) &&
+    return expect_same("derive_cell_candidates on every cell", where, derive_every_cell,
+                       derive_all_plainly) &&
+           expect_same("derive_candidates", where, derive_all, derive_all_plainly) &&
            expect_same(
                "is_solved", where, [](Found&) { return is_solved(); },
                [](Found&) { return plain::is_solved(); });
