@@ -85,8 +85,8 @@ int eliminate_in_stack(int digit, int first_column) {
 // strikes the other lines in its box, where the box still has the digit; a box test strikes
 // the other boxes on its line, where the line still has it. So a segment that holds a digit
 // leads to a strike exactly when it is the digit's only segment in its line but not in its
-// box, or the only one in its box but not in its line. (Only in both: nothing else to
-// strike; only in neither: no test matches.)
+// box, or the only one in its box but not in its line. Alone in both, it has nothing
+// around it to strike; alone in neither, it matches no test.
 static unsigned digits_that_strike(const unsigned (&in_segment)[3][3]) {
     unsigned alone_in_line[3];
     unsigned alone_in_box[3];

@@ -77,8 +77,6 @@ inline int flags_in_cell(const uint8_t* flags) {
 
 // --- Digit sets
 
-const unsigned ALL_DIGITS = 0x1FF;
-
 // The candidates of one cell (a pointer to its digit 0).
 inline unsigned cell_digits(const uint8_t* flags) {
     return bytes_to_bits(load_word(flags)) | flags[8] << 8;
