@@ -1,4 +1,4 @@
-// The engine as first written, one flag at a time: the model's operations, the four
+// The engine done the plain way, one flag at a time: the model's operations, the four
 // finders, both searches and a unit's pair scan. The real engine reads many flags at once
 // and skips the work that a quick look shows to be idle; the unit tests and the engine
 // fuzz target hold it against this one, which must give the same results, outputs, grid,
@@ -51,7 +51,8 @@ inline int is_solved() {
     return 1;
 }
 
-// Cell (row, column) of unit `unit` at position p: 0..8 columns, 9..17 rows, 18..26 boxes.
+// The digit's flag in the cell at position p of a unit: 0..8 columns, 9..17 rows, 18..26
+// boxes, each in unit order.
 inline uint8_t& unit_flag(int unit, int p, int digit) {
     const int n = unit % 9;
     if (unit < 9) return flag_at(p, n, digit);
