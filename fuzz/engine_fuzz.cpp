@@ -2,6 +2,8 @@
 // (flags 0 or 1), consistent or not. The narration is played out with the console's
 // dialogue, silenced, and checked at every step: it ends, no flag is ever set again,
 // every reported elimination struck something, every single stands on a flag that is 1.
+// Where it starts and where the narration ends, every operation must also give what the
+// plain, flag-by-flag engine gives (tests/plain_engine.h).
 //
 // Input: byte 0 chooses the grid (bit 0 clear: the flags as given; set: the candidates
 // derived from the board, then cleared where the given flags are 0); bytes 1..81 are
@@ -21,6 +23,7 @@
 #include "engine/hidden_pairs.h"
 #include "engine/hint_search.h"
 #include "model/puzzle.h"
+#include "plain_engine.h"
 
 namespace {
 
@@ -208,14 +211,6 @@ void eliminate_until_stuck() {
     }
 }
 
-// Units 0..8 are the columns, 9..17 the rows, 18..26 the boxes.
-UnitCells unit_cells(int unit) {
-    const int n = unit % 9;
-    if (unit < 9) return column_cells(n);
-    if (unit < 18) return row_cells(n);
-    return box_cells(n / 3 * 3, n % 3 * 3);
-}
-
 // The parts one by one: a stack or band strikes exactly when its result is above 0; a
 // unit's scan returns exactly the number of flags it cleared.
 void eliminate_in_parts() {
@@ -236,10 +231,35 @@ void eliminate_in_parts() {
     }
     for (int unit = 0; unit < 27; unit++) {
         const CandidateGrid before = candidates;
-        const int struck = eliminate_unit_pairs(unit_cells(unit));
+        const int struck = eliminate_unit_pairs(plain::unit_cells(unit));
         const Change change = change_since(before);
         CHECK(change.set == 0 && struck == change.cleared);
     }
+}
+
+// Every operation of the model and the engine from the current position, which stays as
+// it is, gives what the plain engine gives (plain_engine.h).
+void compare_with_plain() {
+    const Board start_board = board;
+    const CandidateGrid start_grid = candidates;
+    for (const OperationPair& operation : kModelOperations) {
+        CHECK(same_outcome(run_from(start_board, start_grid, operation.engine),
+                           run_from(start_board, start_grid, operation.plain)));
+    }
+    for (const OperationPair& operation : kEngineOperations) {
+        CHECK(same_outcome(run_from(start_board, start_grid, operation.engine),
+                           run_from(start_board, start_grid, operation.plain)));
+    }
+    for (int unit = 0; unit < 27; unit++) {
+        const UnitCells cells = plain::unit_cells(unit);
+        CHECK(same_outcome(run_from(start_board, start_grid,
+                                    [&](int&, int&, int&) { return eliminate_unit_pairs(cells); }),
+                           run_from(start_board, start_grid, [&](int&, int&, int&) {
+                               return plain::eliminate_unit_pairs(cells);
+                           })));
+    }
+    board = start_board;
+    candidates = start_grid;
 }
 
 }  // namespace
@@ -251,6 +271,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     output_sink = discard;
 
     load_position();
+    compare_with_plain();
     eliminate_in_parts();
 
     load_position();
@@ -258,6 +279,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     load_position();
     narrate();
+    compare_with_plain();  // where the narration ended: solved, or stuck after eliminations
     // The final views, as the narration prints them, on whatever the run left.
     show_board();
     show_candidates();

@@ -1,6 +1,7 @@
 #include "engine/box_line.h"
 
 #include "engine/elimination_report.h"
+#include "engine/packed_flags.h"
 #include "model/puzzle.h"
 
 int strike_row_segment(int count, int row, int first_column, int digit) {
@@ -79,18 +80,73 @@ int eliminate_in_stack(int digit, int first_column) {
     return eliminate_in_lines(count, strike_stack_segment, digit, first_column);
 }
 
+// Which digits a call for this stack or band would strike, from the digits that each of
+// its nine segments holds (in_segment[line][box], as in the table above). A line test
+// strikes the other lines in its box, where the box still has the digit; a box test strikes
+// the other boxes on its line, where the line still has it. So a segment that holds a digit
+// leads to a strike exactly when it is the digit's only segment in its line but not in its
+// box, or the only one in its box but not in its line. Alone in both, it has nothing
+// around it to strike; alone in neither, it matches no test.
+static unsigned digits_that_strike(const unsigned (&in_segment)[3][3]) {
+    unsigned alone_in_line[3];
+    unsigned alone_in_box[3];
+    for (int k = 0; k < 3; k++) {
+        alone_in_line[k] = in_exactly_one(in_segment[k][0], in_segment[k][1], in_segment[k][2]);
+        alone_in_box[k] = in_exactly_one(in_segment[0][k], in_segment[1][k], in_segment[2][k]);
+    }
+    unsigned strike = 0;
+    for (int i = 0; i < 3; i++) {
+        for (int j = 0; j < 3; j++)
+            strike |= in_segment[i][j] & (alone_in_line[i] ^ alone_in_box[j]);
+    }
+    return strike;
+}
+
+static unsigned digits_that_strike_in_band(const CellDigits& cells, int first_row) {
+    unsigned in_segment[3][3];
+    for (int i = 0; i < 3; i++) {
+        const uint16_t* row = cells.at[first_row + i];
+        for (int j = 0; j < 3; j++) in_segment[i][j] = row[3 * j] | row[3 * j + 1] | row[3 * j + 2];
+    }
+    return digits_that_strike(in_segment);
+}
+
+static unsigned digits_that_strike_in_stack(const CellDigits& cells, int first_column) {
+    unsigned in_segment[3][3];
+    for (int i = 0; i < 3; i++) {
+        const int column = first_column + i;
+        for (int j = 0; j < 3; j++) {
+            in_segment[i][j] =
+                cells.at[3 * j][column] | cells.at[3 * j + 1][column] | cells.at[3 * j + 2][column];
+        }
+    }
+    return digits_that_strike(in_segment);
+}
+
 int eliminate_box_line() {
+    // Only the calls that will strike are made. Until one of them has struck, the grid is
+    // as it was read here, so these sets hold for the whole search.
+    const CellDigits cells = read_cell_digits(candidates.flags);
+    unsigned strike_in_stack[3];
+    unsigned strike_in_band[3];
+    for (int k = 0; k < 3; k++) {
+        strike_in_stack[k] = digits_that_strike_in_stack(cells, 3 * k);
+        strike_in_band[k] = digits_that_strike_in_band(cells, 3 * k);
+    }
+
     for (int digit = 0; digit < 9; digit++) {
         current_report.digit_a = static_cast<int8_t>(digit);
         current_report.kind = REPORT_COLUMNS;
         for (int first_column = 0; first_column < 9; first_column += 3) {
             current_report.index_a = static_cast<int8_t>(first_column);
-            if (eliminate_in_stack(digit, first_column) > 0) return 1;
+            const bool strikes = strike_in_stack[first_column / 3] >> digit & 1;
+            if (strikes && eliminate_in_stack(digit, first_column) > 0) return 1;
         }
         current_report.kind = REPORT_ROWS;
         for (int first_row = 0; first_row < 9; first_row += 3) {
             current_report.index_b = static_cast<int8_t>(first_row);
-            if (eliminate_in_band(digit, first_row) > 0) return 1;
+            const bool strikes = strike_in_band[first_row / 3] >> digit & 1;
+            if (strikes && eliminate_in_band(digit, first_row) > 0) return 1;
         }
     }
     return 0;

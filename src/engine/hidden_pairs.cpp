@@ -1,20 +1,39 @@
 #include "engine/hidden_pairs.h"
 
 #include "engine/elimination_report.h"
+#include "engine/packed_flags.h"
 #include "model/puzzle.h"
+
+// Whether two of the digits lie in the same cells of the unit.
+static bool digits_share_cells(const UnitCells& unit, unsigned digits) {
+    unsigned cells_of_earlier[9];
+    int earlier = 0;
+    for (; digits != 0; digits &= digits - 1) {
+        const int d = lowest_digit(digits);
+        unsigned cells = 0;  // bit p for unit position p
+        for (int p = 0; p < 9; p++) cells |= unit.cell[p][d] << p;
+        for (int k = 0; k < earlier; k++) {
+            if (cells_of_earlier[k] == cells) return true;
+        }
+        cells_of_earlier[earlier++] = cells;
+    }
+    return false;
+}
 
 int eliminate_unit_pairs(const UnitCells& unit) {
     // Counts are taken once; strikes made during the scan do not change them.
-    int count[9] = {};
-    for (int p = 0; p < 9; p++) {
-        for (int d = 0; d < 9; d++) count[d] += unit.cell[p][d];
-    }
+    DigitCounts count;
+    for (int p = 0; p < 9; p++) add_cell(count, unit.cell[p]);
+    const unsigned in_two_cells = digits_counted(count, 2);
+    // A pair that the scan below finds was one before it began, as strikes only remove
+    // candidates. Without one the scan would write and strike nothing.
+    if (!digits_share_cells(unit, in_two_cells)) return 0;
 
     int struck = 0;
     for (int a = 0; a < 8; a++) {
-        if (count[a] != 2) continue;
+        if (!(in_two_cells >> a & 1)) continue;
         for (int b = a + 1; b < 9; b++) {
-            if (count[b] != 2) continue;
+            if (!(in_two_cells >> b & 1)) continue;
             for (int p = 0; p < 8; p++) {
                 uint8_t* first = unit.cell[p];
                 if (first[a] != 1 || first[b] != 1) continue;

@@ -1,91 +1,116 @@
 #include "engine/singles.h"
 
+#include "engine/packed_flags.h"
 #include "model/puzzle.h"
 
-// Each finder counts the flags of one unit (or cell) and remembers where the last one
-// stood; a count of exactly one is a single there. Counting stops at two: any count
-// above one is passed over alike.
+// Each finder counts the flags of every digit in one unit at once (packed_flags.h); a count
+// of exactly one is a single, and a second look along the unit finds its one cell. The
+// units are taken in the finder's scan order and the lowest digit wins within a unit, so
+// the first single found is the one that counting flag by flag would find first.
 
+static DigitCounts count_row(int row) {
+    DigitCounts count;
+    for (int c = 0; c < 9; c++) add_cell(count, &flag_at(row, c, 0));
+    return count;
+}
+
+static DigitCounts count_box(int top, int left) {
+    DigitCounts count;
+    for (int r = top; r < top + 3; r++) {
+        for (int c = left; c < left + 3; c++) add_cell(count, &flag_at(r, c, 0));
+    }
+    return count;
+}
+
+// The column single of pair column * 9 + digit, whose count is 1: its one cell.
+static int column_single_of_pair(int pair, int& row, int& column, int& digit) {
+    const int c = pair / 9;
+    const int d = pair % 9;
+    for (int r = 0; r < 9; r++) {
+        if (flag_at(r, c, d) == 1) row = r, column = c, digit = d;
+    }
+    return HINT_COLUMN_SINGLE;
+}
+
+// The flag of (column c, digit d) is byte c * 9 + d of every row. Adding the nine rows
+// word by word counts eight (column, digit) pairs at once, in memory order, which is this
+// finder's own order: columns outer, digits inner.
+//
+//   row 0    [c0d0 c0d1 .. c0d7] [c0d8 c1d0 .. c1d6] ... [c8d8]
+//   row 1    [c0d0 c0d1 .. c0d7] [c0d8 c1d0 .. c1d6] ... [c8d8]
+//    ...
+//   row 8    [c0d0 c0d1 .. c0d7] [c0d8 c1d0 .. c1d6] ... [c8d8]
+//   added:    counts of pairs 0..7, pairs 8..15,     ...  pair 80
 int find_column_single(int& row, int& column, int& digit) {
-    for (int c = 0; c < 9; c++) {
-        for (int d = 0; d < 9; d++) {
-            int count = 0;
-            int found_row = 0;
-            for (int r = 0; r < 9 && count < 2; r++) {
-                if (flag_at(r, c, d) == 1) count++, found_row = r;
-            }
-            if (count == 1) {
-                row = found_row, column = c, digit = d;
-                return HINT_COLUMN_SINGLE;
-            }
+    for (int first_pair = 0; first_pair < 80; first_pair += 8) {
+        uint64_t counts = 0;
+        // The hottest loop of the engine; -O2 would not unroll it.
+#pragma GCC unroll 9
+        for (int r = 0; r < 9; r++) counts += load_word(&candidates.flags[r * 81 + first_pair]);
+        const uint64_t singles = bytes_equal_to(counts, 1);
+        if (singles != 0) {
+            return column_single_of_pair(first_pair + first_marked_byte(singles), row, column,
+                                         digit);
         }
     }
-    return 0;
+    int last_count = 0;
+    for (int r = 0; r < 9; r++) last_count += flag_at(r, 8, 8);
+    return last_count == 1 ? column_single_of_pair(80, row, column, digit) : 0;
 }
 
 int find_row_single(int& row, int& column, int& digit) {
     for (int r = 0; r < 9; r++) {
-        for (int d = 0; d < 9; d++) {
-            int count = 0;
-            int found_column = 0;
-            for (int c = 0; c < 9 && count < 2; c++) {
-                if (flag_at(r, c, d) == 1) count++, found_column = c;
-            }
-            if (count == 1) {
-                row = r, column = found_column, digit = d;
-                return HINT_ROW_SINGLE;
-            }
+        const unsigned singles = digits_counted(count_row(r), 1);
+        if (singles == 0) continue;
+        const int d = lowest_digit(singles);
+        for (int c = 0; c < 9; c++) {
+            if (flag_at(r, c, d) == 1) row = r, column = c, digit = d;
         }
+        return HINT_ROW_SINGLE;
     }
     return 0;
 }
 
-// The digit is the outer loop here: the lowest digit that is a box single anywhere wins.
+// The digit is the outer loop here: the lowest digit that is a box single anywhere wins,
+// so all nine boxes are counted before the first box holding that digit is looked into.
 int find_box_single(int& row, int& column, int& digit) {
-    for (int d = 0; d < 9; d++) {
-        for (int top = 0; top < 9; top += 3) {
-            for (int left = 0; left < 9; left += 3) {
-                int count = 0;
-                int found_row = 0;
-                int found_column = 0;
-                for (int r = top; r < top + 3 && count < 2; r++) {
-                    for (int c = left; c < left + 3; c++) {
-                        if (flag_at(r, c, d) == 1) count++, found_row = r, found_column = c;
-                    }
-                }
-                if (count == 1) {
-                    row = found_row, column = found_column, digit = d;
-                    return HINT_BOX_SINGLE;
-                }
-            }
+    unsigned singles_in_box[9];
+    unsigned singles_anywhere = 0;
+    for (int box = 0; box < 9; box++) {
+        singles_in_box[box] = digits_counted(count_box(box / 3 * 3, box % 3 * 3), 1);
+        singles_anywhere |= singles_in_box[box];
+    }
+    if (singles_anywhere == 0) return 0;
+    const int d = lowest_digit(singles_anywhere);
+    int box = 0;
+    while (!(singles_in_box[box] >> d & 1)) box++;
+    const int top = box / 3 * 3;
+    const int left = box % 3 * 3;
+    for (int r = top; r < top + 3; r++) {
+        for (int c = left; c < left + 3; c++) {
+            if (flag_at(r, c, d) == 1) row = r, column = c, digit = d;
         }
     }
-    return 0;
+    return HINT_BOX_SINGLE;
 }
 
 int find_only_value(int& row, int& column, int& digit) {
     for (int r = 0; r < 9; r++) {
         for (int c = 0; c < 9; c++) {
-            int count = 0;
-            int found_digit = 0;
-            for (int d = 0; d < 9 && count < 2; d++) {
-                if (flag_at(r, c, d) == 1) count++, found_digit = d;
+            if (flags_in_cell(&flag_at(r, c, 0)) != 1) continue;
+            for (int d = 0; d < 9; d++) {
+                if (flag_at(r, c, d) == 1) row = r, column = c, digit = d;
             }
-            if (count == 1) {
-                row = r, column = c, digit = found_digit;
-                return HINT_ONLY_VALUE;
-            }
+            return HINT_ONLY_VALUE;
         }
     }
     return 0;
 }
 
 HintKind find_single(int& row, int& column, int& digit) {
-    int (*const finders[])(int&, int&, int&) = {find_column_single, find_row_single,
-                                                find_box_single, find_only_value};
-    for (auto finder : finders) {
-        const int kind = finder(row, column, digit);
-        if (kind > 0) return static_cast<HintKind>(kind);
-    }
+    if (find_column_single(row, column, digit) > 0) return HINT_COLUMN_SINGLE;
+    if (find_row_single(row, column, digit) > 0) return HINT_ROW_SINGLE;
+    if (find_box_single(row, column, digit) > 0) return HINT_BOX_SINGLE;
+    if (find_only_value(row, column, digit) > 0) return HINT_ONLY_VALUE;
     return HINT_NONE;
 }

@@ -1,5 +1,7 @@
 #include "model/puzzle.h"
 
+#include <cstring>
+
 Board board;
 CandidateGrid candidates;
 
@@ -22,29 +24,53 @@ void derive_cell_candidates(int row, int column) {
     }
 }
 
+// Clears the digit's flag in every cell of the row, the column and the box of a cell.
+static void strike_from_units(int row, int column, int digit) {
+    // The nine cells of a box, as flag offsets from its top-left cell.
+    static const int box_offsets[9] = {0, 9, 18, 81, 90, 99, 162, 171, 180};
+    uint8_t* const in_column = &flag_at(0, column, digit);
+    uint8_t* const in_row = &flag_at(row, 0, digit);
+    uint8_t* const in_box = &flag_at(box_start(row), box_start(column), digit);
+    // Runs for every placement; -O2 would not unroll it.
+#pragma GCC unroll 9
+    for (int i = 0; i < 9; i++) {
+        in_column[i * 81] = 0;
+        in_row[i * 9] = 0;
+        in_box[box_offsets[i]] = 0;
+    }
+}
+
+// The flags that derive_cell_candidates gives every cell, made the other way round: every
+// digit possible in every empty cell, none in a filled one, then each placed digit struck
+// from its units. An empty cell keeps exactly the digits that stand nowhere in its units.
 void derive_candidates() {
-    for (int column = 0; column < 9; column++) {
-        for (int row = 0; row < 9; row++) derive_cell_candidates(row, column);
+    for (int row = 0; row < 9; row++) {
+        for (int column = 0; column < 9; column++) {
+            std::memset(&flag_at(row, column, 0), cell_at(row, column) >= 0 ? 0 : 1, 9);
+        }
+    }
+    for (int row = 0; row < 9; row++) {
+        for (int column = 0; column < 9; column++) {
+            if (cell_at(row, column) >= 0) strike_from_units(row, column, cell_at(row, column));
+        }
     }
 }
 
 void place_digit(int row, int column, int digit) {
     cell_at(row, column) = static_cast<int8_t>(digit);
-    for (int d = 0; d < 9; d++) flag_at(row, column, d) = 0;
-    for (int r = 0; r < 9; r++) flag_at(r, column, digit) = 0;
-    for (int c = 0; c < 9; c++) flag_at(row, c, digit) = 0;
-    for (int r = box_start(row); r < box_start(row) + 3; r++) {
-        for (int c = box_start(column); c < box_start(column) + 3; c++) flag_at(r, c, digit) = 0;
-    }
+    std::memset(&flag_at(row, column, 0), 0, 9);
+    strike_from_units(row, column, digit);
 }
 
 int is_solved() {
-    for (int row = 0; row < 9; row++) {
-        for (int column = 0; column < 9; column++) {
-            if (cell_at(row, column) < 0) return 0;
-        }
+    // An empty cell is negative, its top bit set: eight cells are tested at once.
+    const uint64_t top_bits = 0x8080808080808080;
+    for (int first = 0; first < 80; first += 8) {
+        uint64_t cells;
+        std::memcpy(&cells, &board.cells[first], sizeof cells);
+        if (cells & top_bits) return 0;
     }
-    return 1;
+    return board.cells[80] >= 0;
 }
 
 // The cell at `position` (0..8) of a unit, in unit order.
