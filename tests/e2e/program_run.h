@@ -11,8 +11,10 @@ struct ProgramRun {
 };
 
 // Starts MASUMEKURI_BINARY with args in a session of its own (so it has no controlling
-// terminal) with standard input from /dev/null.
-ProgramRun run_without_terminal(const std::vector<std::string>& args);
+// terminal) with standard input from /dev/null; `env` entries ("NAME=value") are added
+// to our environment or replace ours of the same name.
+ProgramRun run_without_terminal(const std::vector<std::string>& args,
+                                const std::vector<std::string>& env = {});
 
 // The bytes of a file, and a file with given bytes in the test's temporary directory.
 std::string read_file(const std::string& path);

@@ -1,6 +1,7 @@
 // The program run whole, without a terminal: start-up, short inputs, complete narrations.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 #include "program_run.h"
@@ -35,6 +36,11 @@ struct ShortInput {
     std::vector<std::string> args;
     const char* stderr_says;  // part of the one-line reason on standard error, or ""
 };
+
+// Failures name the case, not its arguments.
+void PrintTo(const ShortInput& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class ShortInputs : public ::testing::TestWithParam<ShortInput> {};
 
@@ -100,6 +106,9 @@ TEST_P(Narration, MatchesExpectedOutputByteForByte) {
 
 INSTANTIATE_TEST_SUITE_P(SamplePuzzles, Narration,
                          ::testing::Values("singles", "box_line", "hidden_pair", "give_up",
-                                           "mixed_eliminations", "box_pair_give_up"));
+                                           "mixed_eliminations", "box_pair_give_up"),
+                         [](const ::testing::TestParamInfo<std::string>& info) {
+                             return info.param;
+                         });
 
 }  // namespace
