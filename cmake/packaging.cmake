@@ -2,11 +2,12 @@
 set(CPACK_PACKAGE_VENDOR "the masumekuri authors")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Sudoku coach that explains each move in Japanese")
 set(CPACK_PACKAGE_DESCRIPTION
-    "masumekuri reads a 9x9 Sudoku puzzle from a text file and coaches you through it
-in Japanese, one key press at a time: which column, row or box to look at, which
-number to look for, and the one cell left for it. When no such placement is
-visible, it removes candidates by box-line interaction and hidden pairs and says
-what it removed. It runs in a terminal, in UTF-8 or Shift_JIS.")
+    "masumekuri reads a 9x9 Sudoku puzzle from a text file and coaches you
+through it in Japanese, one key press at a time: which column, row or box
+to look at, which number to look for, and the one cell left for it. When
+no such placement is visible, it removes candidates by box-line
+interaction and hidden pairs and says what it removed. It runs in a
+terminal and speaks UTF-8 or Shift_JIS, as the locale asks.")
 set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
 set(CPACK_RESOURCE_FILE_README ${PROJECT_SOURCE_DIR}/README.md)
 set(CPACK_STRIP_FILES ON)
