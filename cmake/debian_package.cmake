@@ -33,20 +33,20 @@ file(COPY ${changelog} DESTINATION ${doc_folder})
 compress(${doc_folder}/changelog)
 
 # The copyright file in Debian's machine-readable format, made from LICENSE (whose
-# licence Debian calls Expat): its copyright line, then its text, indented, with "."
-# for each empty line.
+# licence Debian calls Expat): its copyright line, then the text below it, indented,
+# with "." for each empty line.
 file(STRINGS ${CPACK_RESOURCE_FILE_LICENSE} license_lines)
 set(holders "")
 set(license_text "")
 foreach(line IN LISTS license_lines)
     if(line MATCHES "^Copyright \\(c\\) (.*)$")
         set(holders ${CMAKE_MATCH_1})
-    elseif(NOT holders STREQUAL "" AND (NOT license_text STREQUAL "" OR NOT line STREQUAL ""))
-        if(line STREQUAL "")
-            string(APPEND license_text " .\n")
-        else()
-            string(APPEND license_text " ${line}\n")
-        endif()
+    elseif(holders STREQUAL "")
+        continue()  # the title above the copyright line
+    elseif(NOT line STREQUAL "")
+        string(APPEND license_text " ${line}\n")
+    elseif(NOT license_text STREQUAL "")
+        string(APPEND license_text " .\n")
     endif()
 endforeach()
 if(holders STREQUAL "")

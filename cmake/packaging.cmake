@@ -9,7 +9,6 @@ no such placement is visible, it removes candidates by box-line
 interaction and hidden pairs and says what it removed. It runs in a
 terminal and speaks UTF-8 or Shift_JIS, as the locale asks.")
 set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
-set(CPACK_RESOURCE_FILE_README ${PROJECT_SOURCE_DIR}/README.md)
 set(CPACK_STRIP_FILES ON)
 
 if(WIN32)
