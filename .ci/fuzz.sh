@@ -13,7 +13,7 @@ need libclang-rt-14-dev fuzzer_runtime
 install_needed
 
 cmake -S . -B build-fuzz -DCMAKE_CXX_COMPILER=clang++-14 -DMASUMEKURI_FUZZ=ON \
-    -DMASUMEKURI_SANITIZE=ON -DBUILD_TESTING=OFF
+    -DMASUMEKURI_SANITIZE=ON -DBUILD_TESTING=OFF -DMASUMEKURI_WERROR=ON
 cmake --build build-fuzz -j"$(nproc)" --target fuzz_puzzle_reader fuzz_engine
 
 # New inputs go to a scratch directory; the seeds in fuzz/corpus stay as they are.

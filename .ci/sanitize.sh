@@ -25,18 +25,18 @@ jobs=$(nproc)
 # program's own (0, 1, 2).
 echo "+ sanitizer build and tests"
 cmake -S . -B build-sanitize -DCMAKE_CXX_COMPILER=clang++-14 -DMASUMEKURI_SANITIZE=ON \
-    -DBUILD_TESTING=ON
+    -DBUILD_TESTING=ON -DMASUMEKURI_WERROR=ON
 cmake --build build-sanitize -j"$jobs" --target masumekuri unit_tests e2e_tests
 export ASAN_OPTIONS=abort_on_error=1:detect_leaks=1:detect_stack_use_after_return=1:strict_string_checks=1:check_initialization_order=1
 export UBSAN_OPTIONS=abort_on_error=1:halt_on_error=1:print_stacktrace=1
-ctest --test-dir build-sanitize --output-on-failure -j"$jobs"
+ctest --test-dir build-sanitize --output-on-failure --no-tests=error -j"$jobs"
 
 # 2. The real program under memcheck, plain build, without a terminal: every pause
 # passes, so it narrates to the end and exits with 1. One run per sample puzzle, which
 # between them take every elimination and both endings.
 echo "+ valgrind memcheck"
 cmake -S . -B build-valgrind -DCMAKE_CXX_COMPILER=g++ -DMASUMEKURI_SANITIZE=OFF \
-    -DBUILD_TESTING=OFF
+    -DBUILD_TESTING=OFF -DMASUMEKURI_WERROR=ON
 cmake --build build-valgrind -j"$jobs" --target masumekuri
 for puzzle in puzzles/*.txt; do
     status=0

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The Windows program: cross-compiled with MinGW-w64 (warnings are errors, as in every
-# build), then run under Wine without a console, where every pause passes at once, on
-# a sample puzzle. It must narrate to the end, exit 1, and write exactly what the Linux
-# program writes, but for CR LF line ends.
+# CI build) and packed in its zip; the zip is unpacked, and the unpacked program run
+# under Wine without a console, where every pause passes at once, on the unpacked sample
+# puzzles. It must narrate to the end, exit 1, and write exactly what the Linux program
+# writes, but for CR LF line ends.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -24,31 +25,42 @@ clean_up() {
 trap clean_up EXIT
 
 jobs=$(nproc)
-echo "+ cross-compiling masumekuri.exe"
-cmake -S . -B build-ci-windows -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake -DBUILD_TESTING=OFF \
+echo "+ cross-compiling masumekuri.exe and packing the zip"
+cmake -S . -B build-ci-windows -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake -DMASUMEKURI_WERROR=ON \
     >"$work/configure.log" 2>&1 || { cat "$work/configure.log"; exit 1; }
-cmake --build build-ci-windows -j"$jobs" --target masumekuri
+cmake --build build-ci-windows -j"$jobs"
+rm -f build-ci-windows/masumekuri-*.zip
+(cd build-ci-windows && cpack >"$work/cpack.log" 2>&1) || { cat "$work/cpack.log"; exit 1; }
+zip=$(realpath build-ci-windows/masumekuri-*.zip)
+echo "$zip: $(stat -c %s "$zip") bytes"
+mkdir "$work/unpacked"
+(cd "$work/unpacked" && cmake -E tar xf "$zip")
+unpacked=$(ls -d "$work"/unpacked/masumekuri-*)
+for file in masumekuri.exe README.md README.ja.md LICENSE puzzles/singles.txt; do
+    [ -f "$unpacked/$file" ] || { echo "$zip lacks $file" >&2; exit 1; }
+done
+(cd "$unpacked" && find . -type f | sort)
 
 echo "+ building the Linux program to compare with"
-cmake -S . -B build-ci-posix -DBUILD_TESTING=OFF >"$work/configure.log" 2>&1 ||
+cmake -S . -B build-ci-posix -DMASUMEKURI_WERROR=ON >"$work/configure.log" 2>&1 ||
     { cat "$work/configure.log"; exit 1; }
 cmake --build build-ci-posix -j"$jobs" --target masumekuri
 
 # setsid: no controlling terminal, so neither program has a keyboard to wait for, and
-# every pause passes at once.
+# every pause passes at once. Both get the same arguments; a puzzle is one from the zip.
 run_both() {
-    local puzzle=$1 linux_status=0 windows_status=0
-    setsid -w ./build-ci-posix/masumekuri "$puzzle" </dev/null >"$work/linux.out" ||
+    local shown="${*#"$unpacked"/}" linux_status=0 windows_status=0
+    setsid -w ./build-ci-posix/masumekuri "$@" </dev/null >"$work/linux.out" ||
         linux_status=$?
-    setsid -w timeout 120 /usr/lib/wine/wine64 build-ci-windows/masumekuri.exe "$puzzle" \
+    setsid -w timeout 120 /usr/lib/wine/wine64 "$unpacked/masumekuri.exe" "$@" \
         </dev/null >"$work/windows.out" 2>"$work/wine.err" || windows_status=$?
     if [ "$windows_status" -ne "$linux_status" ]; then
-        echo "$puzzle: Windows program under Wine exited $windows_status, Linux's $linux_status"
+        echo "$shown: Windows program under Wine exited $windows_status, Linux's $linux_status"
         cat "$work/wine.err"
         return 1
     fi
     if [ "$(grep -c $'\r$' "$work/windows.out")" -ne "$(wc -l <"$work/windows.out")" ]; then
-        echo "$puzzle: the Windows program's lines do not all end with CR LF"
+        echo "$shown: the Windows program's lines do not all end with CR LF"
         return 1
     fi
     tr -d '\r' <"$work/windows.out" >"$work/windows.lf"
@@ -56,14 +68,18 @@ run_both() {
         diff <(od -c "$work/linux.out") <(od -c "$work/windows.lf") | head -40
         return 1
     fi
-    echo "$puzzle: exit status $windows_status, output identical to Linux's but for CR LF"
+    echo "$shown: exit status $windows_status, output identical to Linux's but for CR LF"
     last_status=$windows_status
 }
 
-echo "+ running both programs on the sample puzzles without a console"
+echo "+ running both programs without a console"
 last_status=
-run_both puzzles/singles.txt
-[ "$last_status" -eq 1 ] || { echo "puzzles/singles.txt did not narrate to the end"; exit 1; }
-for puzzle in puzzles/*.txt; do
-    [ "$puzzle" = puzzles/singles.txt ] || run_both "$puzzle"
+run_both "$unpacked/puzzles/singles.txt"
+[ "$last_status" -eq 1 ] || { echo "singles.txt did not narrate to the end"; exit 1; }
+for puzzle in "$unpacked"/puzzles/*.txt; do
+    [ "$(basename "$puzzle")" = singles.txt ] || run_both "$puzzle"
+done
+for option in --help --version; do
+    run_both "$option"
+    [ "$last_status" -eq 0 ] || { echo "$option did not exit with 0"; exit 1; }
 done

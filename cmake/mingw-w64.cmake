@@ -1,6 +1,7 @@
 # Cross-compiles the Windows program with MinGW-w64 (Debian: g++-mingw-w64-x86-64):
 #
-#   cmake -S . -B build-windows -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake -DBUILD_TESTING=OFF
+#   cmake -S . -B build-windows -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake
+#   cmake --build build-windows && (cd build-windows && cpack)    # the zip
 #
 # The texts are still converted to Shift_JIS by the build machine's iconv.
 

@@ -2,6 +2,7 @@
 #include <cstring>
 
 #include "console/narration.h"
+#include "console/options.h"
 #include "console/output.h"
 #include "console/puzzle_input.h"
 #include "console/reports.h"
@@ -13,11 +14,12 @@
 int main(int argc, char** argv) {
     start_output();
     hint_dialogue = &console_dialogue;
+    handle_options(argc, argv);
 
     // Exactly one argument, the puzzle file or "-" for standard input; anything else
     // reads as a short input.
     if (argc != 2) {
-        write_error_line("usage: masumekuri PUZZLE-FILE (- reads the puzzle from standard input)");
+        write_usage_line();
     } else if (std::strcmp(argv[1], "-") == 0) {
         open_puzzle_standard_input();
     } else {

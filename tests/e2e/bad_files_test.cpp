@@ -22,7 +22,8 @@ const std::string BANNER =
     "\nマスメクリv-1.0 (2008-4-16)\n"
     "（続きはスペースキー,盤面は'B'、ヒント情報は'H'、自動回答は'A'）\n";
 const std::string SHORT_INPUT = "\nデータが足りません";
-const std::string USAGE = "usage: masumekuri PUZZLE-FILE (- reads the puzzle from standard input)";
+const std::string USAGE =
+    "usage: masumekuri PUZZLE-FILE (- reads standard input; or --help, --version)";
 
 // Bytes 0..255 from a fixed seed; mt19937's sequence is the same on every platform.
 std::string random_bytes(std::size_t count, uint32_t seed) {

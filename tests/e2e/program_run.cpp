@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
@@ -91,6 +92,7 @@ ProgramRun run_without_terminal(const std::vector<std::string>& args, const RunS
         dup2(in_pipe[0], STDIN_FILENO);
         set_up_output(setup.output, out_pipe[1]);
         dup2(err_pipe[1], STDERR_FILENO);
+        for (const std::string& entry : setup.env) putenv(const_cast<char*>(entry.c_str()));
         std::vector<char*> argv;
         argv.push_back(const_cast<char*>(MASUMEKURI_BINARY));
         for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));

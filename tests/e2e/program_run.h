@@ -22,6 +22,8 @@ enum class Output {
 struct RunSetup {
     std::string input;  // standard input's bytes, through a pipe (at most 64 KiB)
     Output output = Output::PIPE;
+    // Entries "NAME=value" added to our environment, replacing ours of the same name.
+    std::vector<std::string> env = {};
 };
 
 // Starts MASUMEKURI_BINARY with args in a session of its own (so it has no controlling

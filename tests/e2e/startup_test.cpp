@@ -58,7 +58,10 @@ TEST_P(Narration, MatchesExpectedOutputByteForByte) {
 
 INSTANTIATE_TEST_SUITE_P(SamplePuzzles, Narration,
                          ::testing::Values("singles", "box_line", "hidden_pair", "give_up",
-                                           "mixed_eliminations", "box_pair_give_up", "two_fives"));
+                                           "mixed_eliminations", "box_pair_give_up", "two_fives"),
+                         [](const ::testing::TestParamInfo<std::string>& info) {
+                             return info.param;
+                         });
 
 // Givens that break the rules are narrated as they are (two_fives.txt above, byte for
 // byte), with one warning at start that names the first repeat: rows, then columns, then

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -144,6 +145,11 @@ const Case cases[] = {
     {"stray_continuation_byte", {0x81}, {0x81}},
     {"not_utf8", {0xFF, 0xC0}, {0xFF, 0xC0}},
 };
+
+// Failures name the case, not its bytes.
+void PrintTo(const Case& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class KeyDecoderTable : public testing::TestWithParam<Case> {};
 

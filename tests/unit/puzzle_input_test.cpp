@@ -3,6 +3,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <ostream>
 #include <string>
 
 #include "model/puzzle_text.h"
@@ -48,6 +49,11 @@ struct Layout {
     const char* name;
     std::string bytes;
 };
+
+// Failures name the layout, not its bytes.
+void PrintTo(const Layout& layout, std::ostream* out) {
+    *out << layout.name;
+}
 
 class ReadCells : public ::testing::TestWithParam<Layout> {};
 

@@ -1,0 +1,123 @@
+#!/usr/bin/env bash
+# What a user installs: the manual pages pass the linters; `cmake --install` puts every
+# file where it belongs; the Debian package holds the same files (in Debian's shape),
+# installs, runs, has its pages found by man, removes cleanly, and lintian finds no
+# error in it. Checks every page under doc/man and every installed file, whoever added
+# them.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+. .ci/packages.sh
+need cmake command -v cmake
+need g++ command -v g++
+need libc-bin command -v iconv
+need util-linux command -v setsid
+need groff-base command -v groff
+need man-db command -v man
+# CPack's Debian generator finds the program's library dependencies with these two.
+need dpkg-dev command -v dpkg-shlibdeps
+need file command -v file
+need lintian command -v lintian
+install_needed
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+# Runs a command that must succeed and write nothing on standard error.
+quietly() {
+    local what=$1
+    shift
+    if ! "$@" >"$work/out" 2>"$work/err" || [ -s "$work/err" ]; then
+        echo "$what: failed or warned:" >&2
+        cat "$work/err" >&2
+        exit 1
+    fi
+}
+
+echo "+ manual pages"
+shopt -s nullglob
+english_pages=(doc/man/*.[1-9])
+japanese_pages=(doc/man/ja/*.[1-9])
+shopt -u nullglob
+[ ${#english_pages[@]} -gt 0 ] && [ ${#japanese_pages[@]} -gt 0 ] ||
+    { echo "no manual pages under doc/man" >&2; exit 1; }
+for page in "${english_pages[@]}"; do
+    quietly "groff $page" groff -man -ww -z "$page"
+    for locale in C C.UTF-8; do
+        quietly "man -l $page ($locale)" env LC_ALL=$locale MANWIDTH=80 man -l "$page"
+    done
+    echo "$page: clean"
+done
+# The Japanese pages are UTF-8: they render on a UTF-8 terminal only.
+for page in "${japanese_pages[@]}"; do
+    quietly "man -l $page" env LC_ALL=C.UTF-8 MANWIDTH=80 man -l "$page"
+    echo "$page: clean"
+done
+
+echo "+ building the program and its Debian package"
+# With the hardening flags Debian builds its own packages with.
+export DEB_BUILD_MAINT_OPTIONS=hardening=+all
+cmake -S . -B build-package -DMASUMEKURI_WERROR=ON -DCMAKE_INSTALL_PREFIX=/usr \
+    -DCMAKE_CXX_FLAGS="$(dpkg-buildflags --get CPPFLAGS) $(dpkg-buildflags --get CXXFLAGS)" \
+    -DCMAKE_EXE_LINKER_FLAGS="$(dpkg-buildflags --get LDFLAGS)" \
+    >"$work/configure.log" 2>&1 || { cat "$work/configure.log"; exit 1; }
+cmake --build build-package -j"$(nproc)"
+(cd build-package && cpack -G DEB >"$work/cpack.log" 2>&1) || { cat "$work/cpack.log"; exit 1; }
+deb=$(ls build-package/masumekuri_*.deb)
+echo "$deb: $(stat -c %s "$deb") bytes"
+
+echo "+ the install (DESTDIR)"
+DESTDIR="$work/stage" cmake --install build-package >/dev/null
+(cd "$work/stage" && find . -type f | sed 's|^\./||' | sort) >"$work/installed"
+(cd "$work/stage" && find . | sort)
+for file in usr/games/masumekuri usr/share/man/man6/masumekuri.6 \
+    usr/share/man/ja/man6/masumekuri.6 usr/share/doc/masumekuri/README.md \
+    usr/share/doc/masumekuri/README.ja.md usr/share/doc/masumekuri/LICENSE \
+    usr/share/doc/masumekuri/puzzles/singles.txt; do
+    grep -qx "$file" "$work/installed" || { echo "the install lacks $file" >&2; exit 1; }
+done
+
+# The package holds what the install holds, manual pages compressed, plus the copyright
+# file and the changelog that Debian asks for.
+{
+    sed -E 's|^(usr/share/man/.*)$|\1.gz|' "$work/installed"
+    echo usr/share/doc/masumekuri/copyright
+    echo usr/share/doc/masumekuri/changelog.gz
+} | sort >"$work/expected"
+dpkg-deb --fsys-tarfile "$deb" | tar -t | grep -v '/$' | sed 's|^\./||' | sort >"$work/packaged"
+if ! diff "$work/expected" "$work/packaged"; then
+    echo "$deb does not hold what the install does (< install, > package)" >&2
+    exit 1
+fi
+dpkg-deb --field "$deb" Section Depends
+
+echo "+ installing the package"
+# Some minimal images tell dpkg to leave out manual pages and documents; not these.
+dpkg --path-include='/usr/share/man/*' --path-include='/usr/share/doc/masumekuri/*' -i "$deb"
+iconv -f UTF-8 -t CP932 tests/expected/singles.txt >"$work/expected.out"
+status=0
+setsid -w /usr/games/masumekuri /usr/share/doc/masumekuri/puzzles/singles.txt \
+    </dev/null >"$work/narration.out" || status=$?
+if [ "$status" -ne 1 ] || ! cmp "$work/expected.out" "$work/narration.out"; then
+    echo "the installed program: status $status (1 expected), narration above" >&2
+    exit 1
+fi
+echo "/usr/games/masumekuri: narrated singles.txt to the end, status 1"
+[ "$(man -w masumekuri)" = /usr/share/man/man6/masumekuri.6.gz ]
+[ "$(man -w -L ja masumekuri)" = /usr/share/man/ja/man6/masumekuri.6.gz ]
+# Every installed page, as man finds it, renders without a warning.
+while read -r page; do
+    quietly "man $page" env LC_ALL=C.UTF-8 MANWIDTH=80 man -l "/$page.gz"
+done < <(grep '^usr/share/man/' "$work/installed")
+echo "man -w finds the English and the Japanese page; all render cleanly"
+
+echo "+ removing the package"
+dpkg -r masumekuri
+for path in /usr/games/masumekuri /usr/share/doc/masumekuri /usr/share/man/man6/masumekuri.6.gz; do
+    [ ! -e "$path" ] || { echo "$path is still there after dpkg -r" >&2; exit 1; }
+done
+echo "removed"
+
+echo "+ lintian"
+lintian --display-info --fail-on error "$deb"
+echo "lintian: no errors"

@@ -1,0 +1,36 @@
+# What `cmake --install` puts where. masumekuri is a game, so it goes where the filesystem
+# standard puts games and their manuals (games/, man section 6), as Debian's own games do.
+# On Windows everything lands side by side in one folder, the contents of the zip.
+include(GNUInstallDirs)
+
+if(WIN32)
+    set(games_destination .)
+    set(doc_destination .)
+else()
+    set(MASUMEKURI_INSTALL_GAMESDIR games
+        CACHE PATH "Where the program is installed, relative to the prefix")
+    set(games_destination ${MASUMEKURI_INSTALL_GAMESDIR})
+    set(doc_destination ${CMAKE_INSTALL_DOCDIR})
+endif()
+
+install(TARGETS masumekuri RUNTIME DESTINATION ${games_destination})
+install(FILES README.md README.ja.md LICENSE DESTINATION ${doc_destination})
+
+# The samples a player can try; benchmark.txt is the benchmark's input, not one of them.
+file(GLOB sample_puzzles CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/puzzles/*.txt)
+list(FILTER sample_puzzles EXCLUDE REGEX "/benchmark\\.txt$")
+install(FILES ${sample_puzzles} DESTINATION ${doc_destination}/puzzles)
+
+# Every manual page under doc/man goes to the section its name ends in:
+# doc/man/NAME.N to man/manN/, doc/man/ja/NAME.N (UTF-8) to man/ja/manN/.
+if(NOT WIN32)
+    foreach(language_directory "" ja/)
+        file(GLOB pages CONFIGURE_DEPENDS
+             ${PROJECT_SOURCE_DIR}/doc/man/${language_directory}*.[1-9])
+        foreach(page IN LISTS pages)
+            string(REGEX REPLACE ".*\\.([1-9])$" "\\1" section "${page}")
+            install(FILES ${page}
+                    DESTINATION ${CMAKE_INSTALL_MANDIR}/${language_directory}man${section})
+        endforeach()
+    endforeach()
+endif()

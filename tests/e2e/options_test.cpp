@@ -1,0 +1,177 @@
+// The two options, --help and --version, and the arguments that look like options.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "program_run.h"
+#include "pty_session.h"
+#include "sjis.h"
+
+namespace {
+
+const std::string PUZZLE = PUZZLES_DIR "/singles.txt";
+const std::string VERSION_LINE = "masumekuri " MASUMEKURI_VERSION "\n";
+const std::string USAGE_LINE =
+    "usage: masumekuri PUZZLE-FILE (- reads standard input; or --help, --version)\n";
+
+// The whole --help text as a UTF-8 terminal shows it.
+std::string help_utf8() {
+    return read_file(EXPECTED_DIR "/help.txt");
+}
+
+// The version comes from the build; an empty or malformed one would pass unnoticed below.
+TEST(Version, IsTheProjectsVersionInThreeNumbers) {
+    EXPECT_THAT(MASUMEKURI_VERSION, ::testing::MatchesRegex("[0-9]+\\.[0-9]+\\.[0-9]+"));
+}
+
+struct Answer {
+    const char* name;
+    std::vector<std::string> args;
+    std::vector<std::string> environment;
+    bool help;  // else the version line
+};
+
+void PrintTo(const Answer& answer, std::ostream* out) {
+    *out << answer.name;
+}
+
+class Answers : public ::testing::TestWithParam<Answer> {};
+
+// Without a terminal the help is the Shift_JIS bytes, whatever the locale, as the
+// narration is; the first option on the command line decides, wherever it stands.
+TEST_P(Answers, PrintOnlyTheAnswerAndExitWithZero) {
+    const Answer& answer = GetParam();
+    RunSetup setup;
+    setup.env = answer.environment;
+    const ProgramRun run = run_without_terminal(answer.args, setup);
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.output, answer.help ? sjis(help_utf8()) : VERSION_LINE);
+    EXPECT_EQ(run.errors, "");
+}
+
+const Answer ANSWERS[] = {
+    {"help", {"--help"}, {}, true},
+    {"help_to_a_pipe_under_utf8_locale", {"--help"}, {"LC_ALL=C.UTF-8"}, true},
+    {"help_after_a_puzzle", {PUZZLE, "--help"}, {}, true},
+    {"version", {"--version"}, {}, false},
+    {"version_before_help", {"--version", "--help"}, {}, false},
+};
+
+INSTANTIATE_TEST_SUITE_P(Options, Answers, ::testing::ValuesIn(ANSWERS),
+                         [](const ::testing::TestParamInfo<Answer>& info) {
+                             return std::string(info.param.name);
+                         });
+
+struct TerminalAnswer {
+    const char* name;
+    const char* option;
+    const char* locale;  // LC_ALL
+    bool utf8;
+};
+
+void PrintTo(const TerminalAnswer& answer, std::ostream* out) {
+    *out << answer.name;
+}
+
+class TerminalAnswers : public ::testing::TestWithParam<TerminalAnswer> {};
+
+// On a terminal the help is written as the narration is: UTF-8 when the locale says
+// so, the Shift_JIS bytes otherwise. The version line is ASCII either way.
+TEST_P(TerminalAnswers, ShowTheAnswerInTheLocalesEncoding) {
+    const TerminalAnswer& answer = GetParam();
+    TerminalRun run({answer.option}, {std::string("LC_ALL=") + answer.locale});
+    EXPECT_EQ(run.wait_exit(), 0);
+    std::string expected = VERSION_LINE;
+    if (std::string(answer.option) == "--help") {
+        expected = answer.utf8 ? help_utf8() : sjis(help_utf8());
+    }
+    EXPECT_EQ(normalize_newlines(run.output()), expected);
+}
+
+const TerminalAnswer TERMINAL_ANSWERS[] = {
+    {"help_utf8", "--help", "C.UTF-8", true},
+    {"help_c_locale", "--help", "C", false},
+    {"version_utf8", "--version", "C.UTF-8", true},
+};
+
+INSTANTIATE_TEST_SUITE_P(Options, TerminalAnswers, ::testing::ValuesIn(TERMINAL_ANSWERS),
+                         [](const ::testing::TestParamInfo<TerminalAnswer>& info) {
+                             return std::string(info.param.name);
+                         });
+
+struct UsageError {
+    const char* name;
+    std::vector<std::string> args;
+};
+
+void PrintTo(const UsageError& error, std::ostream* out) {
+    *out << error.name;
+}
+
+class UsageErrors : public ::testing::TestWithParam<UsageError> {};
+
+// An option the program does not know: the usage line, nothing on standard output (not
+// even the banner), status 2.
+TEST_P(UsageErrors, WriteTheUsageLineAndExitWithTwo) {
+    const ProgramRun run = run_without_terminal(GetParam().args);
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.output, "");
+    EXPECT_EQ(run.errors, USAGE_LINE);
+}
+
+const UsageError USAGE_ERRORS[] = {
+    {"short_option", {"-h"}},
+    {"unknown_long_option", {"--helps"}},
+    {"capitalised_help", {"--Help"}},
+    {"help_with_a_value", {"--help=all"}},
+    {"double_dash", {"--"}},
+    {"option_before_a_puzzle", {"-x", PUZZLE}},
+    {"option_after_a_puzzle", {PUZZLE, "--nope"}},
+    {"unknown_option_before_help", {"--nope", "--help"}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Options, UsageErrors, ::testing::ValuesIn(USAGE_ERRORS),
+                         [](const ::testing::TestParamInfo<UsageError>& info) {
+                             return std::string(info.param.name);
+                         });
+
+// A file whose name starts with "-" is reached as ./-name, and narrated to the end.
+TEST(DashNamedFile, IsReachedThroughDotSlash) {
+    const std::string name = "-masumekuri-" + std::to_string(getpid()) + ".txt";
+    const std::string directory = ::testing::TempDir();
+    const std::string path = directory + name;
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    ASSERT_NE(file, nullptr);
+    const std::string puzzle = read_file(PUZZLE);
+    std::fwrite(puzzle.data(), 1, puzzle.size(), file);
+    std::fclose(file);
+
+    char previous_directory[4096];
+    ASSERT_NE(getcwd(previous_directory, sizeof previous_directory), nullptr);
+    ASSERT_EQ(chdir(directory.c_str()), 0);
+    const ProgramRun run = run_without_terminal({"./" + name});
+    EXPECT_EQ(chdir(previous_directory), 0);
+    unlink(path.c_str());
+
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.output, sjis(read_file(EXPECTED_DIR "/singles.txt")));
+    EXPECT_EQ(run.errors, "");
+}
+
+// "-" alone is no option: no usage line, the run goes on to the puzzle input (which
+// here, from /dev/null or from a file named "-" that is not there, is short).
+TEST(DashAlone, IsNoOption) {
+    const ProgramRun run = run_without_terminal({"-"});
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.output, sjis("\nマスメクリv-1.0 (2008-4-16)\n"
+                               "（続きはスペースキー,盤面は'B'、ヒント情報は'H'、自動回答は'A'）\n"
+                               "\nデータが足りません"));
+    EXPECT_EQ(run.errors.find("usage:"), std::string::npos) << run.errors;
+}
+
+}  // namespace
