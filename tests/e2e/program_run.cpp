@@ -3,6 +3,8 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
+#include <pty.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -34,7 +36,7 @@ void drain(int out_fd, int err_fd, std::string& out, std::string& err) {
             const ssize_t count = read(fds[i].fd, buffer, sizeof buffer);
             if (count > 0) {
                 sinks[i]->append(buffer, static_cast<std::size_t>(count));
-            } else {
+            } else {  // end of a pipe, or EIO once a terminal's other side has closed
                 close(fds[i].fd);
                 fds[i].fd = -1;
                 open_count--;
@@ -43,37 +45,85 @@ void drain(int out_fd, int err_fd, std::string& out, std::string& err) {
     }
 }
 
+// Writes the pieces into the pipe, input_pause_ms apart, from a process of its own so
+// that the program and this one never wait for each other.
+pid_t start_input_writer(const int input_pipe[2], const RunSetup& setup) {
+    const pid_t pid = fork();
+    if (pid < 0) throw std::runtime_error("fork");
+    if (pid > 0) return pid;
+    close(input_pipe[0]);
+    for (std::size_t i = 0; i < setup.input_pieces.size(); i++) {
+        if (i > 0) usleep(static_cast<useconds_t>(setup.input_pause_ms) * 1000);
+        const std::string& piece = setup.input_pieces[i];
+        for (std::size_t done = 0; done < piece.size();) {
+            const ssize_t count = write(input_pipe[1], piece.data() + done, piece.size() - done);
+            if (count <= 0) _exit(1);
+            done += static_cast<std::size_t>(count);
+        }
+    }
+    _exit(0);
+}
+
 }  // namespace
 
-ProgramRun run_without_terminal(const std::vector<std::string>& args) {
+ProgramRun run_program(const std::string& binary, const std::vector<std::string>& args,
+                       const RunSetup& setup) {
+    // The writer first, so that it holds none of the output pipes open.
+    int input_pipe[2] = {-1, -1};
+    pid_t writer = -1;
+    if (setup.input_piped) {
+        if (pipe(input_pipe) != 0) throw std::runtime_error("pipe");
+        writer = start_input_writer(input_pipe, setup);
+    }
     int out_pipe[2];
-    int err_pipe[2];
-    if (pipe(out_pipe) != 0 || pipe(err_pipe) != 0) throw std::runtime_error("pipe");
+    int err_pipe[2];  // [0] is read here, [1] is the program's standard error
+    if (pipe(out_pipe) != 0) throw std::runtime_error("pipe");
+    if (setup.errors_on_terminal) {
+        if (openpty(&err_pipe[0], &err_pipe[1], nullptr, nullptr, nullptr) != 0) {
+            throw std::runtime_error("openpty");
+        }
+    } else if (pipe(err_pipe) != 0) {
+        throw std::runtime_error("pipe");
+    }
     const pid_t pid = fork();
     if (pid < 0) throw std::runtime_error("fork");
     if (pid == 0) {
         setsid();
-        const int null_fd = open("/dev/null", O_RDONLY);
-        dup2(null_fd, STDIN_FILENO);
+        const int input_fd =
+            setup.input_piped ? input_pipe[0] : open(setup.input_file.c_str(), O_RDONLY);
+        dup2(input_fd, STDIN_FILENO);
         dup2(out_pipe[1], STDOUT_FILENO);
         dup2(err_pipe[1], STDERR_FILENO);
-        close(out_pipe[0]);
-        close(err_pipe[0]);
+        for (const int fd : {out_pipe[0], out_pipe[1], err_pipe[0], err_pipe[1], input_pipe[0],
+                             input_pipe[1], input_fd}) {
+            if (fd > STDERR_FILENO) close(fd);
+        }
         std::vector<char*> argv;
-        argv.push_back(const_cast<char*>(MASUMEKURI_BINARY));
+        argv.push_back(const_cast<char*>(binary.c_str()));
         for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
         argv.push_back(nullptr);
-        execv(MASUMEKURI_BINARY, argv.data());
+        execv(binary.c_str(), argv.data());
         _exit(127);
     }
     close(out_pipe[1]);
     close(err_pipe[1]);
+    if (setup.input_piped) {
+        close(input_pipe[0]);
+        close(input_pipe[1]);
+    }
     ProgramRun run;
     drain(out_pipe[0], err_pipe[0], run.output, run.errors);
     int wait_status = 0;
-    waitpid(pid, &wait_status, 0);
+    struct rusage usage = {};
+    wait4(pid, &wait_status, 0, &usage);
     run.status = status_of(wait_status);
+    run.max_resident_kb = usage.ru_maxrss;
+    if (writer > 0) waitpid(writer, nullptr, 0);
     return run;
+}
+
+ProgramRun run_without_terminal(const std::vector<std::string>& args) {
+    return run_program(MASUMEKURI_BINARY, args);
 }
 
 std::string read_file(const std::string& path) {

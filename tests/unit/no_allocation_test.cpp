@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstdio>
 #include <cstdlib>
 #include <new>
 
@@ -13,6 +14,9 @@
 #include "engine/hint_search.h"
 #include "model/puzzle.h"
 #include "model/puzzle_text.h"
+#include "rate/csv.h"
+#include "rate/puzzle_source.h"
+#include "rate/rating.h"
 
 namespace {
 std::atomic<long> allocations{0};
@@ -65,6 +69,37 @@ TEST(NoAllocation, WholeNarrationOfAnAdvancedPuzzle) {
     EXPECT_EQ(allocations - before, 0);
     EXPECT_GT(hints, 20);
     hint_dialogue = silent;
+}
+
+int puzzles_rated;
+
+void rate_and_format(void*, uint64_t line, const Board& cells) {
+    Rating rating;
+    rate_puzzle(cells, rating);
+    char row[CSV_ROW_TAIL_MAX];
+    if (format_csv_row_tail(row, line, cells, rating) > 81) puzzles_rated++;
+}
+void ignore_short_line(void*, uint64_t, int) {}
+void ignore_unlisted(void*, uint64_t, uint64_t, uint64_t) {}
+void ignore_short_grid(void*, const CellReader&) {}
+void ignore_bytes_read(void*, uint64_t) {}
+
+// The rater reads, rates and formats puzzle after puzzle in its fixed tables too.
+TEST(NoAllocation, RatingACollection) {
+    std::FILE* input = std::tmpfile();
+    ASSERT_NE(input, nullptr);
+    for (int i = 0; i < 200; i++) std::fprintf(input, "%s # %d\n12\n", PUZZLE, i);
+    std::rewind(input);
+    const SourceSink sink = {nullptr,           rate_and_format,   ignore_short_line,
+                             ignore_unlisted,   ignore_short_grid, ignore_bytes_read};
+    puzzles_rated = 0;
+    const long before = allocations;
+
+    EXPECT_EQ(read_puzzle_source(input, sink), 0);
+
+    EXPECT_EQ(allocations - before, 0);
+    EXPECT_EQ(puzzles_rated, 200);
+    std::fclose(input);
 }
 
 }  // namespace
