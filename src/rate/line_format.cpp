@@ -1,10 +1,28 @@
 #include "rate/line_format.h"
 
+#include <cstdint>
 #include <cstring>
 
-static bool is_blank(unsigned char byte) {
-    return byte == ' ' || byte == '\t' || byte == '\r';
+// What a byte is to a line, by table: the loop below runs once for every byte read.
+enum ByteClass : uint8_t { BYTE_OTHER, BYTE_BLANK, BYTE_CELL, BYTE_HASH, BYTE_LINE_FEED };
+
+struct ByteClasses {
+    ByteClass of[256];
+};
+
+static constexpr ByteClasses classify_bytes() {
+    ByteClasses classes = {};
+    for (int byte = '0'; byte <= '9'; byte++) classes.of[byte] = BYTE_CELL;
+    classes.of['.'] = BYTE_CELL;
+    classes.of['#'] = BYTE_HASH;
+    classes.of[' '] = BYTE_BLANK;
+    classes.of['\t'] = BYTE_BLANK;
+    classes.of['\r'] = BYTE_BLANK;
+    classes.of['\n'] = BYTE_LINE_FEED;
+    return classes;
 }
+
+static constexpr ByteClasses byte_classes = classify_bytes();
 
 static void take_cell(LineState& line, unsigned char byte) {
     const bool empty = byte == '0' || byte == '.';
@@ -12,30 +30,30 @@ static void take_cell(LineState& line, unsigned char byte) {
     if (line.cell_count == 81) line.cells_ended = true;
 }
 
-// One byte of the line, not a line feed, while its cells are still being read.
-static void take_line_byte(LineState& line, unsigned char byte) {
-    if ((byte >= '0' && byte <= '9') || byte == '.') {
-        line.blank = false;
-        take_cell(line, byte);
-    } else if (byte == '#') {
-        line.comment = line.blank;
-        line.blank = false;
-        line.cells_ended = true;
-    } else if (!is_blank(byte)) {
-        line.blank = false;
-    }
-}
-
 std::size_t take_line_bytes(LineState& line, const unsigned char* bytes, std::size_t length,
                             bool& ended) {
     std::size_t taken = 0;
     while (taken < length && !line.cells_ended) {
         const unsigned char byte = bytes[taken++];
-        if (byte == '\n') {
-            ended = true;
-            return taken;
+        switch (byte_classes.of[byte]) {
+            case BYTE_LINE_FEED:
+                ended = true;
+                return taken;
+            case BYTE_CELL:
+                line.blank = false;
+                take_cell(line, byte);
+                break;
+            case BYTE_HASH:
+                line.comment = line.blank;
+                line.blank = false;
+                line.cells_ended = true;
+                break;
+            case BYTE_OTHER:
+                line.blank = false;
+                break;
+            case BYTE_BLANK:
+                break;
         }
-        take_line_byte(line, byte);
     }
     // Nothing after the cells matters: look for the line feed alone.
     const void* line_feed = std::memchr(bytes + taken, '\n', length - taken);

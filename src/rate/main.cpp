@@ -75,7 +75,7 @@ static void skip_unlisted_lines(void*, uint64_t count, uint64_t first_line, uint
 static void skip_short_grid(void*, const CellReader& grid) {
     run.totals.skipped++;
     report_problem(
-        "%s:1: no line holds 81 cells, and read as one grid the input has only %d;"
+        "%s:1: no line holds 81 cells, and read as one grid the input holds only %d cells;"
         " skipped%s",
         run.source, grid.cells,
         grid.saw_dot ? " (in a grid only 0 is an empty cell, . is not)" : "");

@@ -43,8 +43,16 @@ static struct {
     unsigned char relist_buffer[1 << 14];
 } reading;
 
+// Only a byte 26 and the bytes from "." to ">" (the cells, "<" and ">", and the "."
+// that the reader notes) can change the coach's reading; the rest are passed over here
+// without a call, since binary garbage may hold little else.
+static bool may_change_grid(unsigned char byte) {
+    return byte == GRID_END_MARK || (byte >= '.' && byte <= '>');
+}
+
 static void feed_grid(const unsigned char* bytes, std::size_t length) {
     for (std::size_t i = 0; i < length && reading.grid_open; i++) {
+        if (!may_change_grid(bytes[i])) continue;
         if (bytes[i] == GRID_END_MARK ||
             take_cell_byte(reading.grid, reading.grid_cells, bytes[i])) {
             reading.grid_open = false;

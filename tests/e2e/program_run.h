@@ -5,16 +5,16 @@
 #include <vector>
 
 struct ProgramRun {
-    std::string output;       // standard output, raw bytes
-    std::string errors;       // standard error (line feeds as sent, CR LF on a terminal)
-    int status;               // exit status, or 128 + signal number
-    long max_resident_kb;     // the program's peak memory
+    std::string output;    // standard output, raw bytes
+    std::string errors;    // standard error (line feeds as sent, CR LF on a terminal)
+    int status;            // exit status, or 128 + signal number
+    long max_resident_kb;  // the program's peak memory
 };
 
 // Where the program's standard input comes from and where its standard error goes.
 struct RunSetup {
-    std::string input_file = "/dev/null";  // standard input reads this file...
-    bool input_piped = false;              // ...or a pipe that gets input_pieces
+    std::string input_file = "/dev/null";   // standard input reads this file...
+    bool input_piped = false;               // ...or a pipe that gets input_pieces
     std::vector<std::string> input_pieces;  // written in turn, input_pause_ms apart
     int input_pause_ms = 0;
     bool errors_on_terminal = false;  // standard error on a pseudo-terminal of its own

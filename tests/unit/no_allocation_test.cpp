@@ -27,8 +27,12 @@ void* operator new(std::size_t size) {
     if (void* memory = std::malloc(size == 0 ? 1 : size)) return memory;
     throw std::bad_alloc();
 }
-void operator delete(void* memory) noexcept { std::free(memory); }
-void operator delete(void* memory, std::size_t) noexcept { std::free(memory); }
+void operator delete(void* memory) noexcept {
+    std::free(memory);
+}
+void operator delete(void* memory, std::size_t) noexcept {
+    std::free(memory);
+}
 
 namespace {
 
@@ -37,8 +41,12 @@ const char* const PUZZLE =
     "000071902092046010006080000714000690000010000300009080009000000001000240000030000";
 const char* next_puzzle_byte;
 
-int puzzle_byte() { return *next_puzzle_byte ? static_cast<unsigned char>(*next_puzzle_byte++) : -1; }
-int no_terminal() { return -1; }
+int puzzle_byte() {
+    return *next_puzzle_byte ? static_cast<unsigned char>(*next_puzzle_byte++) : -1;
+}
+int no_terminal() {
+    return -1;
+}
 void discard(const char*, std::size_t) {}
 
 TEST(NoAllocation, WholeNarrationOfAnAdvancedPuzzle) {
@@ -90,8 +98,8 @@ TEST(NoAllocation, RatingACollection) {
     ASSERT_NE(input, nullptr);
     for (int i = 0; i < 200; i++) std::fprintf(input, "%s # %d\n12\n", PUZZLE, i);
     std::rewind(input);
-    const SourceSink sink = {nullptr,           rate_and_format,   ignore_short_line,
-                             ignore_unlisted,   ignore_short_grid, ignore_bytes_read};
+    const SourceSink sink = {nullptr,         rate_and_format,   ignore_short_line,
+                             ignore_unlisted, ignore_short_grid, ignore_bytes_read};
     puzzles_rated = 0;
     const long before = allocations;
 

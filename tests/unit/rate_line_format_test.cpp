@@ -38,7 +38,8 @@ std::string with_dots(const std::string& digits) {
 
 std::string spaced(const std::string& digits, const std::string& separator) {
     std::string text;
-    for (std::size_t i = 0; i < digits.size(); i++) text += (i > 0 ? separator : "") + digits.substr(i, 1);
+    for (std::size_t i = 0; i < digits.size(); i++)
+        text += (i > 0 ? separator : "") + digits.substr(i, 1);
     return text;
 }
 

@@ -71,9 +71,10 @@ TEST(RateCsv, RowTailHoldsEveryColumnInOrder) {
     rating.hidden_pairs = 2;
     rating.empty_left = 31;
     char tail[CSV_ROW_TAIL_MAX];
-    const std::size_t length = format_csv_row_tail(tail, 18446744073709551615ull, board_of(GIVE_UP), rating);
-    EXPECT_EQ(std::string(tail, length),
-              std::string(",18446744073709551615,") + GIVE_UP + ",stuck,yes,25,17,3,4,1,2,1,2,31\n");
+    const std::size_t length =
+        format_csv_row_tail(tail, 18446744073709551615ull, board_of(GIVE_UP), rating);
+    EXPECT_EQ(std::string(tail, length), std::string(",18446744073709551615,") + GIVE_UP +
+                                             ",stuck,yes,25,17,3,4,1,2,1,2,31\n");
 
     rating = {};
     rating.finished = true;
@@ -114,8 +115,8 @@ TEST(RateRating, RatingsDoNotCarryOver) {
     rate_puzzle(board_of(GIVE_UP), again);
     EXPECT_EQ(hint_dialogue, before);
     EXPECT_EQ(std::memcmp(&first, &again, sizeof first), 0);
-    EXPECT_EQ(first.hints, first.column_singles + first.row_singles + first.box_singles +
-                               first.only_values);
+    EXPECT_EQ(first.hints,
+              first.column_singles + first.row_singles + first.box_singles + first.only_values);
     EXPECT_EQ(first.empty_left, 56 - first.hints);  // the puzzle has 56 empty cells
 }
 

@@ -57,7 +57,7 @@ void on_bytes_read(void*, uint64_t count) {
     last_bytes_read = count;
 }
 
-const SourceSink recorder = {nullptr,      on_puzzle,     on_short_line,
+const SourceSink recorder = {nullptr,     on_puzzle,     on_short_line,
                              on_unlisted, on_short_grid, on_bytes_read};
 
 struct Reading {
@@ -133,12 +133,14 @@ INSTANTIATE_TEST_SUITE_P(
         SourceCase{"short_lines_before_the_first_puzzle",
                    "title\n# note\n1 2 3\n" + DIGITS + "\n",
                    {"short 1 0", "short 3 3", "puzzle 4 " + DIGITS}},
-        SourceCase{"crlf_lines", DIGITS + "\r\n" + OTHER + "\r\n",
+        SourceCase{"crlf_lines",
+                   DIGITS + "\r\n" + OTHER + "\r\n",
                    {"puzzle 1 " + DIGITS, "puzzle 2 " + OTHER}},
         // No line holds 81 cells: one puzzle, read the coach's way, on line 1.
         SourceCase{"grid_of_nine_lines", nine_lines(DIGITS), {"puzzle 1 " + DIGITS}},
         SourceCase{"grid_with_a_heading_and_a_restart",
-                   "Puzzle 12, level 3 >\n" + nine_lines(DIGITS) + "solution follows: " + OTHER.substr(0, 40),
+                   "Puzzle 12, level 3 >\n" + nine_lines(DIGITS) +
+                       "solution follows: " + OTHER.substr(0, 40),
                    {"puzzle 1 " + DIGITS}},
         // The coach's reading sees every byte, comment lines included.
         SourceCase{"grid_counts_digits_in_a_comment",
@@ -200,7 +202,8 @@ TEST(PuzzleSourceHeldLines, ReadingGoesOnAfterListing) {
     for (int i = 0; i < HELD_SHORT_LINES_MAX + 1; i++) bytes += "5\n";
     bytes += DIGITS + "\n";
     std::vector<std::string> expected;
-    for (int i = 1; i <= HELD_SHORT_LINES_MAX + 1; i++) expected.push_back("short " + std::to_string(i) + " 1");
+    for (int i = 1; i <= HELD_SHORT_LINES_MAX + 1; i++)
+        expected.push_back("short " + std::to_string(i) + " 1");
     // Enough puzzle lines after it to need several more reads of the buffer.
     for (int i = 0; i < 2000; i++) bytes += (i % 2 ? OTHER : DIGITS) + "\n";
     expected.push_back("puzzle " + std::to_string(HELD_SHORT_LINES_MAX + 2) + " " + DIGITS);
