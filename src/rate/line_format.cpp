@@ -10,15 +10,17 @@ struct ByteClasses {
     ByteClass of[256];
 };
 
+static constexpr ByteClass class_of(int byte) {
+    if ((byte >= '0' && byte <= '9') || byte == '.') return BYTE_CELL;
+    if (byte == '#') return BYTE_HASH;
+    if (byte == ' ' || byte == '\t' || byte == '\r') return BYTE_BLANK;
+    if (byte == '\n') return BYTE_LINE_FEED;
+    return BYTE_OTHER;
+}
+
 static constexpr ByteClasses classify_bytes() {
     ByteClasses classes = {};
-    for (int byte = '0'; byte <= '9'; byte++) classes.of[byte] = BYTE_CELL;
-    classes.of['.'] = BYTE_CELL;
-    classes.of['#'] = BYTE_HASH;
-    classes.of[' '] = BYTE_BLANK;
-    classes.of['\t'] = BYTE_BLANK;
-    classes.of['\r'] = BYTE_BLANK;
-    classes.of['\n'] = BYTE_LINE_FEED;
+    for (int byte = 0; byte < 256; byte++) classes.of[byte] = class_of(byte);
     return classes;
 }
 
