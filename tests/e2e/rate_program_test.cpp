@@ -1,6 +1,7 @@
 // masumekuri-rate as a user runs it: files and standard input in the one-line format or
 // in the coach's own, its rows, the lines it reports on standard error, its summary and
 // progress line, and its exit status.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -289,19 +290,32 @@ TEST(RateInputs, BinaryGarbageNeitherCrashesNorHangs) {
     EXPECT_GE(lines_of(run.errors).size(), 65u) << "a line or more for each block";
 }
 
-// A 1 GiB input, one line of NUL bytes (a sparse file, so it costs no disk): read to its
-// end through the fixed buffer, in a few megabytes of memory.
+// A 1 GiB input: a puzzle line that goes on with a gibibyte of NUL bytes (a hole in a
+// sparse file, so it costs no disk), then one more puzzle line. Read to its end through
+// the fixed buffer, in a few megabytes of memory.
 TEST(RateInputs, OneGibibyteLineInBoundedMemory) {
-    const std::string path = write_temp_file("gibibyte.bin", "");
-    ASSERT_EQ(truncate(path.c_str(), 1L << 30), 0);
+    const std::string path = write_temp_file("gibibyte.txt", A);
+    const std::string last_line = "\n" + B + "\n";
+    const int fd = open(path.c_str(), O_WRONLY);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(pwrite(fd, last_line.data(), last_line.size(), 1L << 30),
+              static_cast<ssize_t>(last_line.size()));
+    close(fd);
     const ProgramRun run = rate({path});
-    EXPECT_EQ(run.output, HEADER);
-    EXPECT_EQ(
-        problems(run, "0 0 0 0 1"),
-        std::vector<std::string>{path + ":1: no line holds 81 cells, and read as one grid the "
-                                        "input holds only 0 cells; skipped"});
-    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.output, HEADER + row(path, 1, A) + row(path, 2, B));
+    EXPECT_TRUE(problems(run, "2 1 1 0 0").empty());
+    EXPECT_EQ(run.status, 0);
     EXPECT_LT(run.max_resident_kb, 16 * 1024);
+}
+
+TEST(RateInputs, OutputThatCannotBeWrittenFailsTheRun) {
+    const std::string path = write_temp_file("to-full.txt", A + "\n");
+    const ProgramRun run =
+        run_program("/bin/sh", {"-c", std::string(RATE_BINARY) + " \"$0\" >/dev/full", path});
+    EXPECT_EQ(problems(run, "1 0 1 0 0"),
+              std::vector<std::string>{"masumekuri-rate: cannot write the output: No space left "
+                                       "on device"});
+    EXPECT_EQ(run.status, 2);
 }
 
 TEST(RateOptions, HelpUnknownOptionsAndDoubleDash) {
