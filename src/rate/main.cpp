@@ -35,7 +35,7 @@ static struct {
 
 // One line on standard error, with the progress line out of its way.
 static void report_problem(const char* format, ...) {
-    char line[1024];
+    char line[8192];  // room for a file name as long as a path may be
     va_list arguments;
     va_start(arguments, format);
     std::vsnprintf(line, sizeof line, format, arguments);
