@@ -57,10 +57,12 @@ std::size_t take_line_bytes(LineState& line, const unsigned char* bytes, std::si
                 break;
         }
     }
+    ended = false;
+    if (taken == length) return length;
     // Nothing after the cells matters: look for the line feed alone.
     const void* line_feed = std::memchr(bytes + taken, '\n', length - taken);
-    ended = line_feed != nullptr;
-    if (!ended) return length;
+    if (line_feed == nullptr) return length;
+    ended = true;
     return static_cast<std::size_t>(static_cast<const unsigned char*>(line_feed) - bytes) + 1;
 }
 
