@@ -51,7 +51,7 @@ cpu_seconds() {
 printf '%-13s %8s %12s %12s %7s\n' difficulty puzzles rater/s qqwing/s ratio
 for difficulty in simple easy intermediate expert; do
     puzzles=$dir/$difficulty.txt
-    if [ "$(wc -l <"$puzzles" 2>/dev/null || echo 0)" -lt "$count" ]; then
+    if [ ! -f "$puzzles" ] || [ "$(wc -l <"$puzzles")" -lt "$count" ]; then
         qqwing --generate "$count" --difficulty "$difficulty" --one-line >"$puzzles"
     fi
     timed=$dir/$difficulty-timed.txt
