@@ -26,7 +26,7 @@ jobs=$(nproc)
 echo "+ sanitizer build and tests"
 cmake -S . -B build-sanitize -DCMAKE_CXX_COMPILER=clang++-14 -DMASUMEKURI_SANITIZE=ON \
     -DBUILD_TESTING=ON -DMASUMEKURI_WERROR=ON
-cmake --build build-sanitize -j"$jobs" --target masumekuri unit_tests e2e_tests
+cmake --build build-sanitize -j"$jobs" --target masumekuri masumekuri-rate unit_tests e2e_tests
 export ASAN_OPTIONS=abort_on_error=1:detect_leaks=1:detect_stack_use_after_return=1:strict_string_checks=1:check_initialization_order=1
 export UBSAN_OPTIONS=abort_on_error=1:halt_on_error=1:print_stacktrace=1
 ctest --test-dir build-sanitize --output-on-failure --no-tests=error -j"$jobs"
@@ -37,7 +37,7 @@ ctest --test-dir build-sanitize --output-on-failure --no-tests=error -j"$jobs"
 echo "+ valgrind memcheck"
 cmake -S . -B build-valgrind -DCMAKE_CXX_COMPILER=g++ -DMASUMEKURI_SANITIZE=OFF \
     -DBUILD_TESTING=OFF -DMASUMEKURI_WERROR=ON
-cmake --build build-valgrind -j"$jobs" --target masumekuri
+cmake --build build-valgrind -j"$jobs" --target masumekuri masumekuri-rate
 for puzzle in puzzles/*.txt; do
     status=0
     setsid --wait valgrind --quiet --error-exitcode=99 --leak-check=full \
@@ -49,3 +49,14 @@ for puzzle in puzzles/*.txt; do
     fi
     echo "valgrind on $puzzle: clean, $(wc -c <build-valgrind/narration.out) bytes of narration"
 done
+
+# 3. The rater under memcheck: every sample, the grids and the collection, in one run.
+status=0
+valgrind --quiet --error-exitcode=99 --leak-check=full \
+    --errors-for-leak-kinds=definite,indirect,possible --track-origins=yes \
+    ./build-valgrind/masumekuri-rate puzzles/*.txt >build-valgrind/ratings.csv || status=$?
+if [ "$status" -ne 0 ]; then
+    echo "valgrind on masumekuri-rate: exit status $status, expected 0 (99: memcheck errors)" >&2
+    exit 1
+fi
+echo "valgrind on masumekuri-rate: clean, $(($(wc -l <build-valgrind/ratings.csv) - 1)) puzzles rated"

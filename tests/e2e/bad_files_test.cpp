@@ -110,7 +110,7 @@ class FailedStarts : public ::testing::TestWithParam<FailedStart> {};
 
 TEST_P(FailedStarts, ShortInputTextOnStandardOutputAndOneLineWhyOnStandardError) {
     const FailedStart& start = GetParam();
-    const ProgramRun run = run_without_terminal(start.args, {start.input});
+    const ProgramRun run = run_without_terminal(start.args, piped_input(start.input));
     EXPECT_EQ(run.output, sjis(BANNER + SHORT_INPUT));
     EXPECT_EQ(run.status, 2);
     EXPECT_EQ(run.errors, start.reason + "\n");

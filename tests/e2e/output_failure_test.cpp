@@ -36,7 +36,9 @@ const OutputCase OUTPUT_CASES[] = {
 class UnwritableOutput : public ::testing::TestWithParam<OutputCase> {};
 
 TEST_P(UnwritableOutput, FailsTheRunAndSaysWhy) {
-    const ProgramRun run = run_without_terminal({PUZZLE}, {"", GetParam().output});
+    RunSetup setup;
+    setup.output = GetParam().output;
+    const ProgramRun run = run_without_terminal({PUZZLE}, setup);
     EXPECT_EQ(run.status, GetParam().status);
     EXPECT_EQ(run.errors, GetParam().errors);
 }

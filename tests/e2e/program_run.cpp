@@ -3,12 +3,13 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
+#include <pty.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
-#include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
@@ -23,8 +24,7 @@ int status_of(int wait_status) {
     return -1;
 }
 
-// Reads both pipes to their end, so that neither can fill up and block the child. A
-// descriptor of -1 is not read.
+// Reads both pipes to their end, so that neither can fill up and block the child.
 void drain(int out_fd, int err_fd, std::string& out, std::string& err) {
     pollfd fds[2] = {{out_fd, POLLIN, 0}, {err_fd, POLLIN, 0}};
     std::string* sinks[2] = {&out, &err};
@@ -37,13 +37,32 @@ void drain(int out_fd, int err_fd, std::string& out, std::string& err) {
             const ssize_t count = read(fds[i].fd, buffer, sizeof buffer);
             if (count > 0) {
                 sinks[i]->append(buffer, static_cast<std::size_t>(count));
-            } else {
+            } else {  // end of a pipe, or EIO once a terminal's other side has closed
                 close(fds[i].fd);
                 fds[i].fd = -1;
                 open_count--;
             }
         }
     }
+}
+
+// Writes the pieces into the pipe, input_pause_ms apart, from a process of its own so
+// that the program and this one never wait for each other.
+pid_t start_input_writer(const int input_pipe[2], const RunSetup& setup) {
+    const pid_t pid = fork();
+    if (pid < 0) throw std::runtime_error("fork");
+    if (pid > 0) return pid;
+    close(input_pipe[0]);
+    for (std::size_t i = 0; i < setup.input_pieces.size(); i++) {
+        if (i > 0) usleep(static_cast<useconds_t>(setup.input_pause_ms) * 1000);
+        const std::string& piece = setup.input_pieces[i];
+        for (std::size_t done = 0; done < piece.size();) {
+            const ssize_t count = write(input_pipe[1], piece.data() + done, piece.size() - done);
+            if (count <= 0) _exit(1);
+            done += static_cast<std::size_t>(count);
+        }
+    }
+    _exit(0);
 }
 
 // In the child: standard output as the setup asks.
@@ -66,20 +85,32 @@ void set_up_output(Output output, int pipe_end) {
 
 }  // namespace
 
-// Every pipe is close-on-exec; dup2 clears the flag on the copies the program keeps.
-ProgramRun run_without_terminal(const std::vector<std::string>& args, const RunSetup& setup) {
-    int in_pipe[2];
+RunSetup piped_input(const std::string& bytes) {
+    RunSetup setup;
+    setup.input_piped = true;
+    setup.input_pieces = {bytes};
+    return setup;
+}
+
+ProgramRun run_program(const std::string& binary, const std::vector<std::string>& args,
+                       const RunSetup& setup) {
+    // The writer first, so that it holds none of the output pipes open.
+    int input_pipe[2] = {-1, -1};
+    pid_t writer = -1;
+    if (setup.input_piped) {
+        if (pipe(input_pipe) != 0) throw std::runtime_error("pipe");
+        writer = start_input_writer(input_pipe, setup);
+    }
     int out_pipe[2];
-    int err_pipe[2];
-    if (pipe2(in_pipe, O_CLOEXEC) != 0 || pipe2(out_pipe, O_CLOEXEC) != 0 ||
-        pipe2(err_pipe, O_CLOEXEC) != 0)
+    int err_pipe[2];  // [0] is read here, [1] is the program's standard error
+    if (pipe(out_pipe) != 0) throw std::runtime_error("pipe");
+    if (setup.errors_on_terminal) {
+        if (openpty(&err_pipe[0], &err_pipe[1], nullptr, nullptr, nullptr) != 0) {
+            throw std::runtime_error("openpty");
+        }
+    } else if (pipe(err_pipe) != 0) {
         throw std::runtime_error("pipe");
-    // The input fits in the pipe, so it is all there before the program starts.
-    if (setup.input.size() > 65536) throw std::runtime_error("input too long for the pipe");
-    if (write(in_pipe[1], setup.input.data(), setup.input.size()) !=
-        static_cast<ssize_t>(setup.input.size()))
-        throw std::runtime_error("write to the input pipe");
-    close(in_pipe[1]);
+    }
     // Nobody reads the output pipe, not even the child: its writes meet a broken pipe.
     if (setup.output != Output::PIPE) {
         close(out_pipe[0]);
@@ -89,26 +120,42 @@ ProgramRun run_without_terminal(const std::vector<std::string>& args, const RunS
     if (pid < 0) throw std::runtime_error("fork");
     if (pid == 0) {
         setsid();
-        dup2(in_pipe[0], STDIN_FILENO);
+        const int input_fd =
+            setup.input_piped ? input_pipe[0] : open(setup.input_file.c_str(), O_RDONLY);
+        dup2(input_fd, STDIN_FILENO);
         set_up_output(setup.output, out_pipe[1]);
         dup2(err_pipe[1], STDERR_FILENO);
+        for (const int fd : {out_pipe[0], out_pipe[1], err_pipe[0], err_pipe[1], input_pipe[0],
+                             input_pipe[1], input_fd}) {
+            if (fd > STDERR_FILENO) close(fd);
+        }
         for (const std::string& entry : setup.env) putenv(const_cast<char*>(entry.c_str()));
         std::vector<char*> argv;
-        argv.push_back(const_cast<char*>(MASUMEKURI_BINARY));
+        argv.push_back(const_cast<char*>(binary.c_str()));
         for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
         argv.push_back(nullptr);
-        execv(MASUMEKURI_BINARY, argv.data());
+        execv(binary.c_str(), argv.data());
         _exit(127);
     }
-    close(in_pipe[0]);
     close(out_pipe[1]);
     close(err_pipe[1]);
+    if (setup.input_piped) {
+        close(input_pipe[0]);
+        close(input_pipe[1]);
+    }
     ProgramRun run;
     drain(out_pipe[0], err_pipe[0], run.output, run.errors);
     int wait_status = 0;
-    waitpid(pid, &wait_status, 0);
+    struct rusage usage = {};
+    wait4(pid, &wait_status, 0, &usage);
     run.status = status_of(wait_status);
+    run.max_resident_kb = usage.ru_maxrss;
+    if (writer > 0) waitpid(writer, nullptr, 0);
     return run;
+}
+
+ProgramRun run_without_terminal(const std::vector<std::string>& args, const RunSetup& setup) {
+    return run_program(MASUMEKURI_BINARY, args, setup);
 }
 
 std::string read_file(const std::string& path) {

@@ -5,9 +5,10 @@
 #include <vector>
 
 struct ProgramRun {
-    std::string output;  // standard output, raw bytes
-    std::string errors;  // standard error
-    int status;          // exit status, or 128 + signal number
+    std::string output;    // standard output, raw bytes
+    std::string errors;    // standard error (line feeds as sent, CR LF on a terminal)
+    int status;            // exit status, or 128 + signal number
+    long max_resident_kb;  // the program's peak memory
 };
 
 // Where the program's standard output goes.
@@ -19,15 +20,26 @@ enum class Output {
     BROKEN_PIPE_SIGPIPE_IGNORED,  // the same with SIGPIPE ignored, so writes fail with EPIPE
 };
 
+// Where the program's standard input comes from, where its output goes, its environment.
 struct RunSetup {
-    std::string input;  // standard input's bytes, through a pipe (at most 64 KiB)
+    std::string input_file = "/dev/null";   // standard input reads this file...
+    bool input_piped = false;               // ...or a pipe that gets input_pieces
+    std::vector<std::string> input_pieces;  // written in turn, input_pause_ms apart
+    int input_pause_ms = 0;
     Output output = Output::PIPE;
+    bool errors_on_terminal = false;  // standard error on a pseudo-terminal of its own
     // Entries "NAME=value" added to our environment, replacing ours of the same name.
     std::vector<std::string> env = {};
 };
 
-// Starts MASUMEKURI_BINARY with args in a session of its own (so it has no controlling
-// terminal).
+// Standard input from a pipe that holds `bytes`.
+RunSetup piped_input(const std::string& bytes);
+
+// Starts `binary` with args in a session of its own (so it has no controlling terminal).
+ProgramRun run_program(const std::string& binary, const std::vector<std::string>& args,
+                       const RunSetup& setup = {});
+
+// The coach.
 ProgramRun run_without_terminal(const std::vector<std::string>& args, const RunSetup& setup = {});
 
 // The bytes of a file, and a file with given bytes in the test's temporary directory.

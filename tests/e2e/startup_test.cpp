@@ -116,7 +116,7 @@ TEST(StandardInput, NarratesExactlyAsTheFileDoes) {
     for (const std::string name : {"singles", "two_fives"}) {
         const std::string path = std::string(PUZZLES_DIR) + "/" + name + ".txt";
         const ProgramRun from_file = run_without_terminal({path});
-        const ProgramRun from_input = run_without_terminal({"-"}, {read_file(path)});
+        const ProgramRun from_input = run_without_terminal({"-"}, piped_input(read_file(path)));
         EXPECT_EQ(from_input.output, from_file.output) << name;
         EXPECT_EQ(from_input.status, 1) << name;
         EXPECT_EQ(from_input.errors, from_file.errors) << name;

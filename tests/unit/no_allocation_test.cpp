@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <cstddef>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 
@@ -14,6 +15,9 @@
 #include "engine/hint_search.h"
 #include "model/puzzle.h"
 #include "model/puzzle_text.h"
+#include "rate/csv.h"
+#include "rate/puzzle_source.h"
+#include "rate/rating.h"
 
 // Every allocation of the process counts: malloc, calloc and realloc (operator new and the
 // C library come through them too). AddressSanitizer brings its own malloc, so under it
@@ -116,6 +120,37 @@ TEST(NoAllocation, WholeNarrationOfAnAdvancedPuzzle) {
     EXPECT_EQ(allocations - before, 0);
     EXPECT_GT(hints, 20);
     hint_dialogue = silent;
+}
+
+int puzzles_rated;
+
+void rate_and_format(void*, uint64_t line, const Board& cells) {
+    Rating rating;
+    rate_puzzle(cells, rating);
+    char row[CSV_ROW_TAIL_MAX];
+    if (format_csv_row_tail(row, line, cells, rating) > 81) puzzles_rated++;
+}
+void ignore_short_line(void*, uint64_t, int) {}
+void ignore_unlisted(void*, uint64_t, uint64_t, uint64_t) {}
+void ignore_short_grid(void*, const CellReader&) {}
+void ignore_bytes_read(void*, uint64_t) {}
+
+// The rater reads, rates and formats puzzle after puzzle in its fixed tables too.
+TEST(NoAllocation, RatingACollection) {
+    std::FILE* input = std::tmpfile();
+    ASSERT_NE(input, nullptr);
+    for (int i = 0; i < 200; i++) std::fprintf(input, "%s # %d\n12\n", PUZZLE, i);
+    std::rewind(input);
+    const SourceSink sink = {nullptr,         rate_and_format,   ignore_short_line,
+                             ignore_unlisted, ignore_short_grid, ignore_bytes_read};
+    puzzles_rated = 0;
+    const long before = allocations;
+
+    EXPECT_EQ(read_puzzle_source(input, sink), 0);
+
+    EXPECT_EQ(allocations - before, 0);
+    EXPECT_EQ(puzzles_rated, 200);
+    std::fclose(input);
 }
 
 }  // namespace

@@ -1,0 +1,159 @@
+// The rater's reading of one input on arbitrary bytes, from a file that can be read
+// again and from a stream that cannot, against a model that works a different way: the
+// input split at its line feeds, each line judged on its own; and when no line holds 81
+// cells, the coach's own reader over the whole input.
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "check.h"
+#include "model/puzzle_text.h"
+#include "rate/puzzle_source.h"
+
+namespace {
+
+// A finding, as the reading reports it or as the model expects it.
+struct Finding {
+    char kind;  // 'p' puzzle, 's' short line, 'g' short grid
+    uint64_t line;
+    int count;  // cells of a short line or grid
+    bool saw_dot;
+    int8_t cells[81];
+};
+
+bool same(const Finding& a, const Finding& b) {
+    return a.kind == b.kind && a.line == b.line && a.count == b.count && a.saw_dot == b.saw_dot &&
+           std::memcmp(a.cells, b.cells, sizeof a.cells) == 0;
+}
+
+std::vector<Finding> found;
+uint64_t bytes_reported;
+
+void on_puzzle(void*, uint64_t line, const Board& cells) {
+    Finding finding = {'p', line, 81, false, {}};
+    std::memcpy(finding.cells, cells.cells, 81);
+    found.push_back(finding);
+}
+void on_short_line(void*, uint64_t line, int cells) {
+    found.push_back({'s', line, cells, false, {}});
+}
+void on_unlisted(void*, uint64_t, uint64_t, uint64_t) {
+    CHECK(false);  // an input of a fuzzing run has too few lines to fill the store
+}
+void on_short_grid(void*, const CellReader& grid) {
+    found.push_back({'g', 1, grid.cells, grid.saw_dot, {}});
+}
+void on_bytes_read(void*, uint64_t count) {
+    CHECK(count > bytes_reported);
+    bytes_reported = count;
+}
+
+const SourceSink recorder = {nullptr,     on_puzzle,     on_short_line,
+                             on_unlisted, on_short_grid, on_bytes_read};
+
+// The coach's reader over the bytes, each handed out alone; a byte 26 ends them.
+const uint8_t* grid_data;
+size_t grid_size;
+size_t grid_position;
+
+int next_grid_byte() {
+    if (grid_position == grid_size || grid_data[grid_position] == 26) return -1;
+    return grid_data[grid_position++];
+}
+
+std::vector<Finding> model(const uint8_t* data, size_t size) {
+    std::vector<Finding> lines;
+    bool any_puzzle = false;
+    bool any_line = false;
+    uint64_t number = 1;
+    for (size_t start = 0; start < size; number++) {
+        size_t end = start;
+        while (end < size && data[end] != '\n') end++;
+        Finding line = {'s', number, 0, false, {}};
+        bool blank = true;
+        bool comment = false;
+        for (size_t i = start; i < end; i++) {
+            const uint8_t byte = data[i];
+            const bool cell = (byte >= '0' && byte <= '9') || byte == '.';
+            if (cell && line.count < 81) {
+                line.cells[line.count++] = static_cast<int8_t>(byte == '.' ? -1 : byte - '1');
+            }
+            if (byte == '#') {
+                comment = blank;
+                blank = false;
+                break;
+            }
+            if (byte != ' ' && byte != '\t' && byte != '\r') blank = false;
+        }
+        start = end + 1;
+        if (blank || comment) continue;
+        any_line = true;
+        if (line.count == 81) {
+            line.kind = 'p';
+            any_puzzle = true;
+        } else {
+            std::memset(line.cells, 0, sizeof line.cells);
+        }
+        lines.push_back(line);
+    }
+    if (any_puzzle || !any_line) return lines;
+
+    grid_data = data;
+    grid_size = size;
+    grid_position = 0;
+    CellReader reader;
+    const int8_t untouched = 100;
+    for (int8_t& cell : board.cells) cell = untouched;
+    if (read_cells(next_grid_byte, reader)) {
+        Finding puzzle = {'p', 1, 81, false, {}};
+        std::memcpy(puzzle.cells, board.cells, 81);
+        return {puzzle};
+    }
+    return {{'g', 1, reader.cells, reader.saw_dot, {}}};
+}
+
+// A stream over memory that cannot seek, as a pipe.
+struct Unseekable {
+    const uint8_t* data;
+    size_t size;
+    size_t position;
+};
+
+ssize_t read_unseekable(void* cookie, char* buffer, size_t size) {
+    Unseekable& stream = *static_cast<Unseekable*>(cookie);
+    const size_t count = std::min(size, stream.size - stream.position);
+    std::memcpy(buffer, stream.data + stream.position, count);
+    stream.position += count;
+    return static_cast<ssize_t>(count);
+}
+
+void check_reading(std::FILE* input, const std::vector<Finding>& expected, size_t size) {
+    CHECK(input != nullptr);
+    found.clear();
+    bytes_reported = 0;
+    CHECK(read_puzzle_source(input, recorder) == 0);
+    std::fclose(input);
+    CHECK(bytes_reported == size);
+    CHECK(found.size() == expected.size());
+    for (size_t i = 0; i < found.size(); i++) CHECK(same(found[i], expected[i]));
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    const std::vector<Finding> expected = model(data, size);
+
+    // A seekable stream over a copy (fmemopen wants a buffer it may write).
+    static uint8_t copy[1 << 16];
+    if (size > sizeof copy) return 0;
+    std::memcpy(copy, data, size);
+    check_reading(fmemopen(copy, size, "rb"), expected, size);
+
+    Unseekable stream = {data, size, 0};
+    check_reading(fopencookie(&stream, "rb", {read_unseekable, nullptr, nullptr, nullptr}),
+                  expected, size);
+    return 0;
+}

@@ -1,0 +1,55 @@
+#include "rate/csv.h"
+
+#include <cstring>
+
+const char CSV_HEADER[] =
+    "source,line,puzzle,verdict,valid,hints,column_singles,row_singles,box_singles,"
+    "only_values,advanced,box_line,hidden_pairs,empty_left\n";
+
+void write_csv_field(std::FILE* out, const char* field) {
+    if (std::strpbrk(field, ",\"\r\n") == nullptr) {
+        std::fputs(field, out);
+        return;
+    }
+    std::fputc('"', out);
+    for (const char* c = field; *c != '\0'; c++) {
+        if (*c == '"') std::fputc('"', out);
+        std::fputc(*c, out);
+    }
+    std::fputc('"', out);
+}
+
+// Appends "," and the decimal number; returns the new end.
+static char* append_number(char* out, uint64_t number) {
+    char digits[20];
+    int count = 0;
+    do {
+        digits[count++] = static_cast<char>('0' + number % 10);
+        number /= 10;
+    } while (number > 0);
+    *out++ = ',';
+    while (count > 0) *out++ = digits[--count];
+    return out;
+}
+
+static char* append_word(char* out, const char* word) {
+    *out++ = ',';
+    const std::size_t length = std::strlen(word);
+    std::memcpy(out, word, length);
+    return out + length;
+}
+
+std::size_t format_csv_row_tail(char* out, uint64_t line, const Board& puzzle,
+                                const Rating& rating) {
+    char* end = append_number(out, line);
+    *end++ = ',';
+    for (const int8_t cell : puzzle.cells) *end++ = static_cast<char>('1' + cell);  // -1 gives '0'
+    end = append_word(end, rating.finished ? "finished" : "stuck");
+    end = append_word(end, rating.valid ? "yes" : "no");
+    const int counts[] = {rating.hints,       rating.column_singles, rating.row_singles,
+                          rating.box_singles, rating.only_values,    rating.advanced,
+                          rating.box_line,    rating.hidden_pairs,   rating.empty_left};
+    for (const int count : counts) end = append_number(end, static_cast<uint64_t>(count));
+    *end++ = '\n';
+    return static_cast<std::size_t>(end - out);
+}

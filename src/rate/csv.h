@@ -1,0 +1,22 @@
+// The rater's output: one CSV row a puzzle under a fixed header.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+
+#include "model/puzzle.h"
+#include "rate/rating.h"
+
+extern const char CSV_HEADER[];  // the header line, line feed included
+
+// Writes a field as it is, or quoted (inner quotes doubled) when it holds a comma, a
+// double quote or a line break.
+void write_csv_field(std::FILE* out, const char* field);
+
+enum { CSV_ROW_TAIL_MAX = 256 };
+
+// The rest of a row after its source field: ",LINE,PUZZLE,...,EMPTY_LEFT" and the line
+// feed, with 0 for an empty cell. `out` holds CSV_ROW_TAIL_MAX bytes; returns the length.
+std::size_t format_csv_row_tail(char* out, uint64_t line, const Board& puzzle,
+                                const Rating& rating);

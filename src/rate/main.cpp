@@ -1,0 +1,169 @@
+// masumekuri-rate: says, for each puzzle of a collection, what the coach would narrate
+// for it in automatic mode: whether it finishes, and the hints and reports on the way.
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cinttypes>
+#include <cstdarg>
+#include <cstdio>
+#include <cstring>
+
+#include "rate/csv.h"
+#include "rate/progress.h"
+#include "rate/puzzle_source.h"
+#include "rate/rating.h"
+
+#ifdef _WIN32
+#include <fcntl.h>
+#include <io.h>
+#define fileno _fileno
+#endif
+
+enum { EXIT_ALL_RATED = 0, EXIT_LINES_SKIPPED = 1, EXIT_FAILED = 2 };
+
+static const char USAGE[] =
+    "usage: masumekuri-rate [FILE]...\n"
+    "Rates each puzzle (one a line, 81 cells, 0 or . for an empty cell) with the coach's\n"
+    "engine and writes one CSV row for it; reads standard input when no FILE is given or\n"
+    "for -. See masumekuri-rate(1).\n";
+
+static struct {
+    RunTotals totals;
+    RunPosition position;
+    const char* source;  // the current input's name as given, "-" for standard input
+} run;
+
+// One line on standard error, with the progress line out of its way.
+static void report_problem(const char* format, ...) {
+    char line[8192];  // room for a file name as long as a path may be
+    va_list arguments;
+    va_start(arguments, format);
+    std::vsnprintf(line, sizeof line, format, arguments);
+    va_end(arguments);
+    clear_progress();
+    std::fprintf(stderr, "%s\n", line);
+}
+
+static void rate_and_write(void*, uint64_t line, const Board& cells) {
+    Rating rating;
+    rate_puzzle(cells, rating);
+    run.totals.rated++;
+    run.totals.finished += rating.finished;
+    run.totals.stuck += !rating.finished;
+    run.totals.invalid += !rating.valid;
+    run.position.puzzles = run.totals.rated;
+
+    char tail[CSV_ROW_TAIL_MAX];
+    const std::size_t length = format_csv_row_tail(tail, line, cells, rating);
+    write_csv_field(stdout, run.source);
+    std::fwrite(tail, 1, length, stdout);
+}
+
+static void skip_short_line(void*, uint64_t line, int cells) {
+    run.totals.skipped++;
+    report_problem("%s:%" PRIu64 ": only %d of 81 cells; line skipped", run.source, line, cells);
+}
+
+static void skip_unlisted_lines(void*, uint64_t count, uint64_t first_line, uint64_t last_line) {
+    run.totals.skipped += count;
+    report_problem("%s:%" PRIu64 "-%" PRIu64 ": %" PRIu64
+                   " more lines with fewer than 81 cells, not listed one by one (the input"
+                   " cannot be read twice); skipped",
+                   run.source, first_line, last_line, count);
+}
+
+static void skip_short_grid(void*, const CellReader& grid) {
+    run.totals.skipped++;
+    report_problem(
+        "%s:1: no line holds 81 cells, and read as one grid the input holds only %d cells;"
+        " skipped%s",
+        run.source, grid.cells,
+        grid.saw_dot ? " (in a grid only 0 is an empty cell, . is not)" : "");
+}
+
+static void note_bytes_read(void*, uint64_t count) {
+    run.position.bytes_read = count;
+    show_progress(run.position);
+}
+
+static const SourceSink rating_sink = {nullptr,         rate_and_write,
+                                       skip_short_line, skip_unlisted_lines,
+                                       skip_short_grid, note_bytes_read};
+
+// The size of a regular file, for the progress line; 0 for anything else.
+static uint64_t regular_file_size(std::FILE* file) {
+    struct stat status;
+    if (fstat(fileno(file), &status) != 0 || !S_ISREG(status.st_mode)) return 0;
+    return static_cast<uint64_t>(status.st_size);
+}
+
+static void rate_input(const char* name) {
+    const bool standard_input = std::strcmp(name, "-") == 0;
+    std::FILE* input = standard_input ? stdin : std::fopen(name, "rb");
+    if (input == nullptr) {
+        run.totals.unreadable_files++;
+        report_problem("masumekuri-rate: cannot open %s: %s", name, std::strerror(errno));
+        return;
+    }
+    run.source = name;
+    run.position.bytes_read = 0;
+    run.position.size = regular_file_size(input);
+    const int error = read_puzzle_source(input, rating_sink);
+    if (error != 0) {
+        run.totals.unreadable_files++;
+        report_problem("masumekuri-rate: cannot read %s: %s", name, std::strerror(error));
+    }
+    if (!standard_input) std::fclose(input);
+}
+
+int main(int argc, char** argv) {
+#ifdef _WIN32
+    _setmode(_fileno(stdin), _O_BINARY);  // every byte as it is, Ctrl+Z and CR included
+#endif
+    static char output_buffer[1 << 16];
+    std::setvbuf(stdout, output_buffer, _IOFBF, sizeof output_buffer);
+
+    // Every argument is an input, "-" standard input; one that begins with "-" is an
+    // option until a "--", which ends them.
+    int options_end = 0;  // the index of the "--", 0 when there is none
+    for (int i = 1; i < argc && options_end == 0; i++) {
+        const char* argument = argv[i];
+        if (std::strcmp(argument, "--") == 0) {
+            options_end = i;
+        } else if (std::strcmp(argument, "--help") == 0) {
+            std::fputs(USAGE, stdout);
+            return EXIT_ALL_RATED;
+        } else if (argument[0] == '-' && argument[1] != '\0') {
+            std::fprintf(stderr, "masumekuri-rate: unknown option %s\n%s", argument, USAGE);
+            return EXIT_FAILED;
+        }
+    }
+
+    start_progress();
+    std::fputs(CSV_HEADER, stdout);
+    const int input_count = argc - 1 - (options_end > 0 ? 1 : 0);
+    run.position.input_count = input_count > 0 ? input_count : 1;
+    if (input_count == 0) {
+        run.position.input_number = 1;
+        rate_input("-");
+    }
+    for (int i = 1; i < argc; i++) {
+        if (i == options_end) continue;
+        run.position.input_number++;
+        rate_input(argv[i]);
+    }
+
+    const bool written = std::fflush(stdout) == 0 && !std::ferror(stdout);
+    const int write_error = errno;
+    clear_progress();
+    if (!written) {
+        std::fprintf(stderr, "masumekuri-rate: cannot write the output: %s\n",
+                     std::strerror(write_error));
+    }
+    char summary[256];
+    format_summary(summary, sizeof summary, run.totals, seconds_since_start());
+    std::fprintf(stderr, "%s\n", summary);
+
+    if (!written || run.totals.unreadable_files > 0) return EXIT_FAILED;
+    return run.totals.skipped > 0 ? EXIT_LINES_SKIPPED : EXIT_ALL_RATED;
+}

@@ -1,0 +1,38 @@
+// What the rater tells the person on standard error besides the problems it finds: a
+// progress line while a long run works (on a terminal only) and a summary at the end.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+struct RunTotals {
+    uint64_t rated;
+    uint64_t finished;
+    uint64_t stuck;
+    uint64_t invalid;
+    uint64_t skipped;           // lines skipped, and inputs read as a grid that was short
+    uint64_t unreadable_files;  // inputs that could not be opened or read to their end
+};
+
+// Where the run is, for the progress line.
+struct RunPosition {
+    uint64_t puzzles;
+    uint64_t bytes_read;  // of the current input
+    uint64_t size;        // of the current input when it is a regular file, else 0
+    int input_number;     // from 1
+    int input_count;
+};
+
+// "N puzzles, R a second" and, when the size is known, how much of the input is read.
+void format_progress(char* out, std::size_t size, const RunPosition& position, double seconds);
+
+// "N puzzles rated: F finished, S stuck, I invalid; K lines skipped; T s, R puzzles a second".
+void format_summary(char* out, std::size_t size, const RunTotals& totals, double seconds);
+
+// The progress line, drawn on standard error when it is a terminal and the run has
+// lasted over a second, redrawn in place now and then.
+void start_progress();
+void show_progress(const RunPosition& position);
+// Takes the progress line off the screen, before any other line goes to standard error.
+void clear_progress();
+double seconds_since_start();

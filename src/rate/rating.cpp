@@ -1,0 +1,72 @@
+#include "rate/rating.h"
+
+#include "engine/hint_search.h"
+
+// The rating the hooks count into; set for the length of one rate_puzzle.
+static Rating* counting;
+
+static void no_pause() {}
+
+static void count_announcement() {
+    counting->advanced++;
+}
+
+// The coach words kinds 1 and 2 as box-line reports and every other kind as twins.
+static void count_report(const EliminationReport& report) {
+    if (report.kind == REPORT_COLUMNS || report.kind == REPORT_ROWS) {
+        counting->box_line++;
+    } else {
+        counting->hidden_pairs++;
+    }
+}
+
+static const HintDialogue counting_dialogue = {no_pause, count_announcement, count_report};
+
+static void count_hint(Rating& rating, HintKind kind) {
+    rating.hints++;
+    switch (kind) {
+        case HINT_COLUMN_SINGLE:
+            rating.column_singles++;
+            break;
+        case HINT_ROW_SINGLE:
+            rating.row_singles++;
+            break;
+        case HINT_BOX_SINGLE:
+            rating.box_singles++;
+            break;
+        default:
+            rating.only_values++;
+            break;
+    }
+}
+
+static int count_empty_cells() {
+    int empty = 0;
+    for (const int8_t cell : board.cells) empty += cell < 0;
+    return empty;
+}
+
+void rate_puzzle(const Board& givens, Rating& rating) {
+    rating = Rating{};
+    board = givens;
+    Conflict conflict;
+    rating.valid = find_conflict(conflict) == 0;
+    derive_candidates();
+
+    const HintDialogue* const saved_dialogue = hint_dialogue;
+    hint_dialogue = &counting_dialogue;
+    counting = &rating;
+    // The narration loop: every hint until the puzzle is complete or none is left.
+    for (;;) {
+        int row = 0;
+        int column = 0;
+        int digit = 0;
+        const HintKind kind = find_hint(row, column, digit);
+        if (kind == HINT_SOLVED) rating.finished = true;
+        if (kind == HINT_SOLVED || kind == HINT_NONE) break;
+        count_hint(rating, kind);
+        place_digit(row, column, digit);
+    }
+    hint_dialogue = saved_dialogue;
+    rating.empty_left = count_empty_cells();
+}

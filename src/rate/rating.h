@@ -1,0 +1,22 @@
+// What the coach narrates for one puzzle in automatic mode, counted.
+#pragma once
+
+#include "model/puzzle.h"
+
+struct Rating {
+    bool finished;  // the coach completes the puzzle; else it runs out of hints
+    bool valid;     // no two equal givens share a row, column or box
+    int hints;      // placements narrated, all kinds
+    int column_singles;
+    int row_singles;
+    int box_singles;
+    int only_values;
+    int advanced;      // "advanced puzzle" announcements
+    int box_line;      // box-line reports, rows and columns
+    int hidden_pairs;  // twins reports, rows, columns and boxes
+    int empty_left;    // cells still empty at the end
+};
+
+// Runs the engine on the givens exactly as the coach's narration does, with hooks that
+// count instead of printing and pausing. Uses the engine's board and candidates.
+void rate_puzzle(const Board& givens, Rating& rating);

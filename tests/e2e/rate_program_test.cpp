@@ -1,0 +1,395 @@
+// masumekuri-rate as a user runs it: files and standard input in the one-line format or
+// in the coach's own, its rows, the lines it reports on standard error, its summary and
+// progress line, and its exit status.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <map>
+#include <random>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "program_run.h"
+
+#if defined(__SANITIZE_ADDRESS__)
+#define TEST_PROCESS_IS_SANITIZED true
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define TEST_PROCESS_IS_SANITIZED true
+#endif
+#endif
+#ifndef TEST_PROCESS_IS_SANITIZED
+#define TEST_PROCESS_IS_SANITIZED false
+#endif
+
+namespace {
+
+const std::string HEADER =
+    "source,line,puzzle,verdict,valid,hints,column_singles,row_singles,box_singles,only_values,"
+    "advanced,box_line,hidden_pairs,empty_left\n";
+const std::string A =
+    "000071902092046010006080000714000690000010000300009080009000000001000240000030000";
+const std::string B =
+    "000006745540003008000000020000070030205000804100060500000000080091780000000002106";
+
+std::string dotted(const std::string& digits) {
+    std::string text = digits;
+    for (char& c : text) c = c == '0' ? '.' : c;
+    return text;
+}
+
+std::string nine_lines(const std::string& cells) {
+    std::string text;
+    for (int row = 0; row < 9; row++) text += cells.substr(row * 9, 9) + "\n";
+    return text;
+}
+
+ProgramRun rate(const std::vector<std::string>& args, const RunSetup& setup = {}) {
+    return run_program(RATE_BINARY, args, setup);
+}
+
+// The columns after "puzzle" for a puzzle, from the rater itself on a one-line file: the
+// agreement test checks them against the coach; here they only need to be the same.
+std::string rating_columns(const std::string& puzzle) {
+    static std::map<std::string, std::string> known;
+    auto found = known.find(puzzle);
+    if (found != known.end()) return found->second;
+    const ProgramRun run = rate({write_temp_file("reference.txt", puzzle + "\n")});
+    const std::string row = run.output.substr(HEADER.size());
+    const std::size_t start = row.find(puzzle) + puzzle.size();
+    return known[puzzle] = row.substr(start);  // ",verdict,...\n"
+}
+
+std::string row(const std::string& source, int line, const std::string& puzzle) {
+    return source + "," + std::to_string(line) + "," + puzzle + rating_columns(puzzle);
+}
+
+std::vector<std::string> lines_of(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream stream(text);
+    for (std::string line; std::getline(stream, line);) lines.push_back(line);
+    return lines;
+}
+
+const std::regex SUMMARY(
+    "masumekuri-rate: ([0-9]+) puzzles? rated: ([0-9]+) finished, ([0-9]+) stuck, ([0-9]+) "
+    "invalid; ([0-9]+) lines? skipped; [0-9]+\\.[0-9]{3} s, [0-9]+ puzzles a second"
+    "(; ([0-9]+) inputs? unread)?");
+
+// Standard error: the problem lines, then the summary, which must say `summary` in its
+// counts ("rated finished stuck invalid skipped [unread]").
+std::vector<std::string> problems(const ProgramRun& run, const std::string& summary) {
+    std::vector<std::string> lines = lines_of(run.errors);
+    EXPECT_FALSE(lines.empty());
+    if (lines.empty()) return lines;
+    std::smatch match;
+    EXPECT_TRUE(std::regex_match(lines.back(), match, SUMMARY)) << lines.back();
+    std::string counts = match[1].str() + " " + match[2].str() + " " + match[3].str() + " " +
+                         match[4].str() + " " + match[5].str();
+    if (match[7].matched) counts += " " + match[7].str();
+    EXPECT_EQ(counts, summary) << lines.back();
+    lines.pop_back();
+    return lines;
+}
+
+// FILE in an expected problem line stands for the input's name.
+std::vector<std::string> named(const std::vector<std::string>& lines, const std::string& name) {
+    std::vector<std::string> result;
+    for (std::string line : lines) {
+        const std::size_t at = line.find("FILE");
+        if (at != std::string::npos) line.replace(at, 4, name);
+        result.push_back(line);
+    }
+    return result;
+}
+
+struct FormatCase {
+    const char* name;
+    std::string bytes;
+    std::vector<std::pair<int, std::string>> rows;  // line and puzzle
+    std::vector<std::string> problems;
+    std::string summary;
+    int status;
+};
+
+class RateLineFormat : public ::testing::TestWithParam<FormatCase> {};
+
+// Each input three ways: a named file, standard input from a pipe, and "-" with standard
+// input from the file itself.
+TEST_P(RateLineFormat, RowsProblemsAndStatus) {
+    const FormatCase& c = GetParam();
+    const std::string path = write_temp_file(std::string(c.name) + ".txt", c.bytes);
+    RunSetup piped;
+    piped.input_piped = true;
+    piped.input_pieces = {c.bytes};
+    RunSetup redirected;
+    redirected.input_file = path;
+    const struct {
+        const char* how;
+        std::vector<std::string> args;
+        RunSetup setup;
+        std::string source;
+    } ways[] = {
+        {"file", {path}, {}, path}, {"pipe", {}, piped, "-"}, {"dash", {"-"}, redirected, "-"}};
+    for (const auto& way : ways) {
+        const ProgramRun run = rate(way.args, way.setup);
+        std::string expected = HEADER;
+        for (const auto& [line, puzzle] : c.rows) expected += row(way.source, line, puzzle);
+        EXPECT_EQ(run.output, expected) << way.how;
+        EXPECT_EQ(problems(run, c.summary), named(c.problems, way.source)) << way.how;
+        EXPECT_EQ(run.status, c.status) << way.how;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Inputs, RateLineFormat,
+    ::testing::Values(
+        FormatCase{
+            "dots_and_zeros", dotted(A) + "\n" + A + "\n", {{1, A}, {2, A}}, {}, "2 0 2 0 0", 0},
+        FormatCase{"trailing_text",
+                   A + " 3.2 expert # from the book\n" + B + "123\n",
+                   {{1, A}, {2, B}},
+                   {},
+                   "2 1 1 0 0",
+                   0},
+        FormatCase{"comments_and_blank_lines",
+                   "# my puzzles\n\n  \t\n" + A + "\n# the end\n",
+                   {{4, A}},
+                   {},
+                   "1 0 1 0 0",
+                   0},
+        FormatCase{"short_lines_by_number",
+                   A + "\n1 2 3\n" + B.substr(0, 80) + "\npuzzle,rating\n" + B + "\n" +
+                       A.substr(0, 40) + " # " + A.substr(40),
+                   {{1, A}, {5, B}},
+                   {"FILE:2: only 3 of 81 cells; line skipped",
+                    "FILE:3: only 80 of 81 cells; line skipped",
+                    "FILE:4: only 0 of 81 cells; line skipped",
+                    "FILE:6: only 40 of 81 cells; line skipped"},
+                   "2 1 1 0 4",
+                   1},
+        // Before the first puzzle a short line may belong to a grid: it is reported once the
+        // first line of 81 cells shows that the input is one puzzle a line.
+        FormatCase{"short_lines_before_the_first_puzzle",
+                   "Sudoku 2024\n" + B + "\n",
+                   {{2, B}},
+                   {"FILE:1: only 4 of 81 cells; line skipped"},
+                   "1 1 0 0 1",
+                   1},
+        FormatCase{"crlf", A + "\r\n\r\n" + B + "\r\n", {{1, A}, {3, B}}, {}, "2 1 1 0 0", 0},
+        // No line holds 81 cells: the whole input is one grid, read as the coach reads it.
+        FormatCase{"coach_grid",
+                   "Puzzle 7 >\n" + nine_lines(B) + "(solution below)\n" + A.substr(0, 60),
+                   {{1, B}},
+                   {},
+                   "1 1 0 0 0",
+                   0},
+        FormatCase{"coach_grid_with_dots",
+                   nine_lines(dotted(B)),
+                   {},
+                   {"FILE:1: no line holds 81 cells, and read as one grid the input holds only 26"
+                    " cells; skipped (in a grid only 0 is an empty cell, . is not)"},
+                   "0 0 0 0 1",
+                   1},
+        FormatCase{"coach_grid_short",
+                   nine_lines(B).substr(0, 60),
+                   {},
+                   {"FILE:1: no line holds 81 cells, and read as one grid the input holds only 54"
+                    " cells; skipped"},
+                   "0 0 0 0 1",
+                   1},
+        FormatCase{"empty", "", {}, {}, "0 0 0 0 0", 0},
+        FormatCase{"comments_only", "# nothing yet\n\n", {}, {}, "0 0 0 0 0", 0}),
+    [](const ::testing::TestParamInfo<FormatCase>& info) { return std::string(info.param.name); });
+
+TEST(RateInputs, FilesInTurnWithStandardInputAmongThem) {
+    const std::string first = write_temp_file("first.txt", A + "\n");
+    const std::string grid = write_temp_file("grid.txt", nine_lines(B));
+    const std::string missing = ::testing::TempDir() + "no-such-puzzles.txt";
+    RunSetup piped;
+    piped.input_piped = true;
+    piped.input_pieces = {"12\n" + B + "\n"};
+    const ProgramRun run = rate({first, "-", missing, grid}, piped);
+    EXPECT_EQ(run.output, HEADER + row(first, 1, A) + row("-", 2, B) + row(grid, 1, B));
+    EXPECT_EQ(problems(run, "3 2 1 0 1 1"),
+              (std::vector<std::string>{
+                  "-:1: only 2 of 81 cells; line skipped",
+                  "masumekuri-rate: cannot open " + missing + ": No such file or directory"}));
+    EXPECT_EQ(run.status, 2);  // an input not read outweighs a skipped line
+}
+
+TEST(RateInputs, ADirectoryCannotBeRead) {
+    std::string directory = ::testing::TempDir() + "rate-dir-XXXXXX";
+    ASSERT_NE(mkdtemp(directory.data()), nullptr);
+    const std::string file = write_temp_file("after-dir.txt", B + "\n");
+    const ProgramRun run = rate({directory, file});
+    rmdir(directory.c_str());
+    EXPECT_EQ(run.output, HEADER + row(file, 1, B));
+    EXPECT_EQ(
+        problems(run, "1 1 0 0 0 1"),
+        std::vector<std::string>{"masumekuri-rate: cannot read " + directory + ": Is a directory"});
+    EXPECT_EQ(run.status, 2);
+}
+
+TEST(RateInputs, SourceIsQuotedInTheCsvWhenItHoldsAComma) {
+    const std::string path = write_temp_file("a,\"b\".txt", A + "\n");
+    std::string quoted = "\"";
+    for (const char c : path) quoted += c == '"' ? std::string("\"\"") : std::string(1, c);
+    quoted += "\"";
+    const ProgramRun run = rate({path});
+    EXPECT_EQ(run.output, HEADER + row(quoted, 1, A));
+    EXPECT_EQ(run.status, 0);
+}
+
+TEST(RateInputs, RepeatedGivensAreRatedAndMarkedInvalid) {
+    std::string repeated = A;
+    repeated[0] = '7';  // 7 twice in row 1
+    const ProgramRun run = rate({write_temp_file("invalid.txt", repeated + "\n" + A + "\n")});
+    const std::vector<std::string> rows = lines_of(run.output);
+    ASSERT_EQ(rows.size(), 3u);
+    EXPECT_EQ(rows[1].substr(rows[1].find(repeated) + 81, 10), ",stuck,no,") << rows[1];
+    EXPECT_EQ(rows[2].substr(rows[2].find(A) + 81, 11), ",stuck,yes,") << rows[2];
+    EXPECT_TRUE(problems(run, "2 0 2 1 0").empty());
+    EXPECT_EQ(run.status, 0);
+}
+
+// More short lines before the first puzzle than the rater holds back: from a file it reads
+// them again and lists them all; from a pipe it lists those it held and names the rest.
+TEST(RateInputs, ManyShortLinesBeforeTheFirstPuzzle) {
+    const int short_lines = 1030;
+    std::string bytes;
+    for (int i = 0; i < short_lines; i++) bytes += "5\n";
+    bytes += A + "\n";
+    const std::string path = write_temp_file("many-short.txt", bytes);
+    const ProgramRun from_file = rate({path});
+    const std::vector<std::string> listed = problems(from_file, "1 0 1 0 1030");
+    ASSERT_EQ(listed.size(), 1030u);
+    EXPECT_EQ(listed.front(), path + ":1: only 1 of 81 cells; line skipped");
+    EXPECT_EQ(listed.back(), path + ":1030: only 1 of 81 cells; line skipped");
+    EXPECT_EQ(from_file.output, HEADER + row(path, 1031, A));
+
+    RunSetup piped;
+    piped.input_piped = true;
+    piped.input_pieces = {bytes};
+    const ProgramRun from_pipe = rate({}, piped);
+    const std::vector<std::string> held = problems(from_pipe, "1 0 1 0 1030");
+    ASSERT_EQ(held.size(), 1025u);
+    EXPECT_EQ(held[1023], "-:1024: only 1 of 81 cells; line skipped");
+    EXPECT_EQ(held[1024],
+              "-:1025-1030: 6 more lines with fewer than 81 cells, not listed one by one (the "
+              "input cannot be read twice); skipped");
+    EXPECT_EQ(from_pipe.output, HEADER + row("-", 1031, A));
+    EXPECT_EQ(from_pipe.status, 1);
+}
+
+// Bytes 0..255 from a fixed seed, with some puzzle lines among them.
+TEST(RateInputs, BinaryGarbageNeitherCrashesNorHangs) {
+    std::mt19937 generator(20080416);
+    std::string bytes;
+    for (int block = 0; block < 64; block++) {
+        for (int i = 0; i < 4096; i++) bytes += static_cast<char>(generator() & 0xFF);
+        bytes += "\n" + A + "\n";
+    }
+    const ProgramRun run = rate({write_temp_file("garbage.bin", bytes)});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(lines_of(run.output).size(), 65u) << "the header and the 64 puzzles";
+    EXPECT_GE(lines_of(run.errors).size(), 65u) << "a line or more for each block";
+}
+
+// A 1 GiB input: a puzzle line that goes on with a gibibyte of NUL bytes (a hole in a
+// sparse file, so it costs no disk), then one more puzzle line. Read to its end through
+// the fixed buffer, in a few megabytes of memory (far below what the line takes).
+TEST(RateInputs, OneGibibyteLineInBoundedMemory) {
+    const std::string path = write_temp_file("gibibyte.txt", A);
+    const std::string last_line = "\n" + B + "\n";
+    const int fd = open(path.c_str(), O_WRONLY);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(pwrite(fd, last_line.data(), last_line.size(), 1L << 30),
+              static_cast<ssize_t>(last_line.size()));
+    close(fd);
+    const ProgramRun run = rate({path});
+    EXPECT_EQ(run.output, HEADER + row(path, 1, A) + row(path, 2, B));
+    EXPECT_TRUE(problems(run, "2 1 1 0 0").empty());
+    EXPECT_EQ(run.status, 0);
+    // The peak counts what the child had before it became the rater: a copy of this
+    // process, which under AddressSanitizer is far bigger than the rater ever gets.
+    if (!TEST_PROCESS_IS_SANITIZED) {
+        EXPECT_LT(run.max_resident_kb, 64 * 1024);
+    }
+}
+
+TEST(RateInputs, OutputThatCannotBeWrittenFailsTheRun) {
+    const std::string path = write_temp_file("to-full.txt", A + "\n");
+    const ProgramRun run =
+        run_program("/bin/sh", {"-c", std::string(RATE_BINARY) + " \"$0\" >/dev/full", path});
+    EXPECT_EQ(problems(run, "1 0 1 0 0"),
+              std::vector<std::string>{"masumekuri-rate: cannot write the output: No space left "
+                                       "on device"});
+    EXPECT_EQ(run.status, 2);
+}
+
+TEST(RateOptions, HelpUnknownOptionsAndDoubleDash) {
+    const ProgramRun help = rate({"--help"});
+    EXPECT_EQ(help.status, 0);
+    EXPECT_EQ(help.output.rfind("usage: masumekuri-rate [FILE]...\n", 0), 0u) << help.output;
+    EXPECT_EQ(help.errors, "");
+
+    const ProgramRun unknown = rate({"-x"});
+    EXPECT_EQ(unknown.status, 2);
+    EXPECT_EQ(unknown.output, "");
+    EXPECT_EQ(lines_of(unknown.errors).front(), "masumekuri-rate: unknown option -x");
+
+    // After "--" every argument is a file, whatever it begins with.
+    const ProgramRun dashed = rate({"--", "-x"});
+    EXPECT_EQ(dashed.status, 2);
+    EXPECT_EQ(dashed.output, HEADER);
+    EXPECT_EQ(
+        problems(dashed, "0 0 0 0 0 1"),
+        std::vector<std::string>{"masumekuri-rate: cannot open -x: No such file or directory"});
+}
+
+// Puzzle lines that fill the rater's buffer several times over, in two pieces a while
+// apart, so that the run lasts over a second.
+RunSetup slow_pipe() {
+    std::string piece;
+    while (piece.size() < (1 << 17)) piece += A + "\n" + B + "\n";
+    RunSetup setup;
+    setup.input_piped = true;
+    setup.input_pieces = {piece, piece};
+    setup.input_pause_ms = 1300;
+    return setup;
+}
+
+TEST(RateProgress, OnATerminalAProgressLineIsDrawnAndCleared) {
+    RunSetup setup = slow_pipe();
+    setup.errors_on_terminal = true;
+    const ProgramRun run = rate({}, setup);
+    EXPECT_EQ(run.status, 0);
+    const std::size_t puzzles = lines_of(run.output).size() - 1;
+    const std::regex drawn("\rmasumekuri-rate: [0-9]+ puzzles, [0-9]+ a second *");
+    std::smatch match;
+    ASSERT_TRUE(std::regex_search(run.errors, match, drawn)) << run.errors;
+    // Cleared in place: blanks over the whole line, then back to its start, then the summary.
+    const std::string clear = "\r" + std::string(match.length() - 1, ' ') + "\r";
+    const std::size_t cleared = run.errors.find(clear, match.position());
+    ASSERT_NE(cleared, std::string::npos) << run.errors;
+    const std::string summary = run.errors.substr(cleared + clear.size());
+    EXPECT_EQ(summary.rfind("masumekuri-rate: " + std::to_string(puzzles) + " puzzles rated", 0),
+              0u)
+        << summary;
+    EXPECT_EQ(summary.find('\r'), summary.size() - 2) << "the terminal's CR LF, nothing else";
+}
+
+TEST(RateProgress, WithoutATerminalOnlyTheSummary) {
+    const ProgramRun run = rate({}, slow_pipe());
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(lines_of(run.errors).size(), 1u) << run.errors;
+    EXPECT_TRUE(std::regex_match(lines_of(run.errors)[0], SUMMARY)) << run.errors;
+}
+
+}  // namespace

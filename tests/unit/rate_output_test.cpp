@@ -1,0 +1,149 @@
+// The rater's rows, its summary and progress lines, and the rating itself where it does
+// not depend on the engine's answers.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "engine/hint_search.h"
+#include "rate/csv.h"
+#include "rate/progress.h"
+#include "rate/rating.h"
+
+namespace {
+
+const char* const SOLVED =
+    "534678912672195348198342567859761423426853791713924856961537284287419635345286179";
+const char* const GIVE_UP =
+    "000071902092046010006080000714000690000010000300009080009000000001000240000030000";
+
+Board board_of(const std::string& digits) {
+    Board cells;
+    for (int i = 0; i < 81; i++) cells.cells[i] = static_cast<int8_t>(digits[i] - '1');
+    return cells;
+}
+
+std::string written_field(const char* field) {
+    char* bytes = nullptr;
+    std::size_t size = 0;
+    std::FILE* out = open_memstream(&bytes, &size);
+    write_csv_field(out, field);
+    std::fclose(out);
+    std::string text(bytes, size);
+    std::free(bytes);
+    return text;
+}
+
+TEST(RateCsv, HeaderIsExactlyTheColumns) {
+    EXPECT_STREQ(CSV_HEADER,
+                 "source,line,puzzle,verdict,valid,hints,column_singles,row_singles,box_singles,"
+                 "only_values,advanced,box_line,hidden_pairs,empty_left\n");
+}
+
+TEST(RateCsv, SourceIsQuotedOnlyWhenItMustBe) {
+    const struct {
+        const char* name;
+        const char* field;
+    } cases[] = {
+        {"puzzles/a b.txt", "puzzles/a b.txt"},
+        {"-", "-"},
+        {"a,b.txt", "\"a,b.txt\""},
+        {"say \"hi\".txt", "\"say \"\"hi\"\".txt\""},
+        {"two\nlines", "\"two\nlines\""},
+        {"cr\r.txt", "\"cr\r.txt\""},
+        {"", ""},
+    };
+    for (const auto& c : cases) EXPECT_EQ(written_field(c.name), c.field) << c.name;
+}
+
+TEST(RateCsv, RowTailHoldsEveryColumnInOrder) {
+    Rating rating = {};
+    rating.finished = false;
+    rating.valid = true;
+    rating.hints = 25;
+    rating.column_singles = 17;
+    rating.row_singles = 3;
+    rating.box_singles = 4;
+    rating.only_values = 1;
+    rating.advanced = 2;
+    rating.box_line = 1;
+    rating.hidden_pairs = 2;
+    rating.empty_left = 31;
+    char tail[CSV_ROW_TAIL_MAX];
+    const std::size_t length =
+        format_csv_row_tail(tail, 18446744073709551615ull, board_of(GIVE_UP), rating);
+    EXPECT_EQ(std::string(tail, length), std::string(",18446744073709551615,") + GIVE_UP +
+                                             ",stuck,yes,25,17,3,4,1,2,1,2,31\n");
+
+    rating = {};
+    rating.finished = true;
+    const std::size_t solved_length = format_csv_row_tail(tail, 1, board_of(SOLVED), rating);
+    EXPECT_EQ(std::string(tail, solved_length),
+              std::string(",1,") + SOLVED + ",finished,no,0,0,0,0,0,0,0,0,0\n");
+}
+
+TEST(RateRating, CompleteBoardIsFinishedWithoutAHint) {
+    Rating rating;
+    rate_puzzle(board_of(SOLVED), rating);
+    EXPECT_TRUE(rating.finished);
+    EXPECT_TRUE(rating.valid);
+    EXPECT_EQ(rating.hints, 0);
+    EXPECT_EQ(rating.advanced, 0);
+    EXPECT_EQ(rating.empty_left, 0);
+}
+
+// Two equal givens in a row: rated all the same, and marked invalid.
+TEST(RateRating, RepeatedGivensAreInvalid) {
+    std::string digits = GIVE_UP;
+    digits[0] = '7';  // a second 7 in row 1
+    Rating rating;
+    rate_puzzle(board_of(digits), rating);
+    EXPECT_FALSE(rating.valid);
+    rate_puzzle(board_of(GIVE_UP), rating);
+    EXPECT_TRUE(rating.valid);
+}
+
+// Each rating starts afresh and leaves the engine's dialogue as it found it.
+TEST(RateRating, RatingsDoNotCarryOver) {
+    const HintDialogue* const before = hint_dialogue;
+    Rating first;
+    Rating between;
+    Rating again;
+    rate_puzzle(board_of(GIVE_UP), first);
+    rate_puzzle(board_of(SOLVED), between);
+    rate_puzzle(board_of(GIVE_UP), again);
+    EXPECT_EQ(hint_dialogue, before);
+    EXPECT_EQ(std::memcmp(&first, &again, sizeof first), 0);
+    EXPECT_EQ(first.hints,
+              first.column_singles + first.row_singles + first.box_singles + first.only_values);
+    EXPECT_EQ(first.empty_left, 56 - first.hints);  // the puzzle has 56 empty cells
+}
+
+TEST(RateSummary, CountsTimeAndRate) {
+    char line[256];
+    format_summary(line, sizeof line, {300, 227, 73, 2, 4, 0}, 1.5);
+    EXPECT_STREQ(line,
+                 "masumekuri-rate: 300 puzzles rated: 227 finished, 73 stuck, 2 invalid; 4 lines "
+                 "skipped; 1.500 s, 200 puzzles a second");
+    format_summary(line, sizeof line, {1, 1, 0, 0, 1, 2}, 0.25);
+    EXPECT_STREQ(line,
+                 "masumekuri-rate: 1 puzzle rated: 1 finished, 0 stuck, 0 invalid; 1 line "
+                 "skipped; 0.250 s, 4 puzzles a second; 2 inputs unread");
+    format_summary(line, sizeof line, {0, 0, 0, 0, 0, 1}, 0);
+    EXPECT_STREQ(line,
+                 "masumekuri-rate: 0 puzzles rated: 0 finished, 0 stuck, 0 invalid; 0 lines "
+                 "skipped; 0.000 s, 0 puzzles a second; 1 input unread");
+}
+
+TEST(RateProgress, ShowsTheShareReadOfARegularFile) {
+    char line[160];
+    format_progress(line, sizeof line, {12344, 0, 0, 1, 1}, 2.0);
+    EXPECT_STREQ(line, "masumekuri-rate: 12344 puzzles, 6172 a second");
+    format_progress(line, sizeof line, {1, 250, 1000, 1, 1}, 0.5);
+    EXPECT_STREQ(line, "masumekuri-rate: 1 puzzle, 2 a second, 25% read");
+    format_progress(line, sizeof line, {40, 1500, 1000, 2, 3}, 1.0);
+    EXPECT_STREQ(line, "masumekuri-rate: 40 puzzles, 40 a second, input 2 of 3 100% read");
+}
+
+}  // namespace

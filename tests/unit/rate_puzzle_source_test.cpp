@@ -1,0 +1,231 @@
+// Reading whole inputs: which lines become puzzles and which are reported, in order; an
+// input without a line of 81 cells read as the coach reads its puzzle file; the same
+// findings from a file that can be read again and from a pipe that cannot.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "model/puzzle_text.h"
+#include "rate/puzzle_source.h"
+
+namespace {
+
+const std::string DIGITS =
+    "000071902092046010006080000714000690000010000300009080009000000001000240000030000";
+const std::string OTHER =
+    "000006745540003008000000020000070030205000804100060500000000080091780000000002106";
+
+// The same grid in nine lines of nine, as the sample puzzle files are.
+std::string nine_lines(const std::string& digits) {
+    std::string text;
+    for (int row = 0; row < 9; row++) text += digits.substr(row * 9, 9) + "\n";
+    return text;
+}
+
+std::string cells_text(const Board& cells) {
+    std::string text;
+    for (const int8_t cell : cells.cells) text += static_cast<char>('1' + cell);
+    return text;
+}
+
+// Every finding as one line of text, in the order they came.
+std::vector<std::string> findings;
+uint64_t last_bytes_read;
+
+void on_puzzle(void*, uint64_t line, const Board& cells) {
+    findings.push_back("puzzle " + std::to_string(line) + " " + cells_text(cells));
+}
+void on_short_line(void*, uint64_t line, int cells) {
+    findings.push_back("short " + std::to_string(line) + " " + std::to_string(cells));
+}
+void on_unlisted(void*, uint64_t count, uint64_t first, uint64_t last) {
+    findings.push_back("unlisted " + std::to_string(count) + " " + std::to_string(first) + "-" +
+                       std::to_string(last));
+}
+void on_short_grid(void*, const CellReader& grid) {
+    findings.push_back("short grid " + std::to_string(grid.cells) + (grid.saw_dot ? " dot" : ""));
+}
+void on_bytes_read(void*, uint64_t count) {
+    EXPECT_GT(count, last_bytes_read);
+    last_bytes_read = count;
+}
+
+const SourceSink recorder = {nullptr,     on_puzzle,     on_short_line,
+                             on_unlisted, on_short_grid, on_bytes_read};
+
+struct Reading {
+    std::vector<std::string> findings;
+    int error;
+    uint64_t bytes_read;
+};
+
+Reading read_stream(std::FILE* input) {
+    findings.clear();
+    last_bytes_read = 0;
+    const int error = read_puzzle_source(input, recorder);
+    return {findings, error, last_bytes_read};
+}
+
+// From a file in memory, which can be read again.
+Reading read_seekable(const std::string& bytes) {
+    std::FILE* input = tmpfile();
+    std::fwrite(bytes.data(), 1, bytes.size(), input);
+    std::rewind(input);
+    const Reading reading = read_stream(input);
+    std::fclose(input);
+    return reading;
+}
+
+// Through a pipe, which cannot.
+Reading read_piped(const std::string& bytes) {
+    int ends[2];
+    if (pipe(ends) != 0) throw std::runtime_error("pipe");
+    std::thread writer([&bytes, &ends] {
+        for (std::size_t done = 0; done < bytes.size();) {
+            const ssize_t count = write(ends[1], bytes.data() + done, bytes.size() - done);
+            if (count <= 0) break;
+            done += static_cast<std::size_t>(count);
+        }
+        close(ends[1]);
+    });
+    std::FILE* input = fdopen(ends[0], "rb");
+    const Reading reading = read_stream(input);
+    writer.join();
+    std::fclose(input);
+    return reading;
+}
+
+struct SourceCase {
+    const char* name;
+    std::string bytes;
+    std::vector<std::string> findings;
+};
+
+class PuzzleSource : public ::testing::TestWithParam<SourceCase> {};
+
+TEST_P(PuzzleSource, FindsTheSameInAFileAndInAPipe) {
+    const SourceCase& c = GetParam();
+    for (const Reading& reading : {read_seekable(c.bytes), read_piped(c.bytes)}) {
+        EXPECT_EQ(reading.error, 0);
+        EXPECT_EQ(reading.findings, c.findings);
+        EXPECT_EQ(reading.bytes_read, c.bytes.size());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Inputs, PuzzleSource,
+    ::testing::Values(
+        SourceCase{"one_puzzle_a_line",
+                   DIGITS + "\n" + OTHER + "\n",
+                   {"puzzle 1 " + DIGITS, "puzzle 2 " + OTHER}},
+        SourceCase{"comments_blank_lines_and_short_lines_by_number",
+                   "# a collection\n\n" + DIGITS + " simple\n12345\r\n   \n" + OTHER.substr(0, 80) +
+                       "\n" + OTHER,
+                   {"puzzle 3 " + DIGITS, "short 4 5", "short 6 80", "puzzle 7 " + OTHER}},
+        // Short lines before the first puzzle line are reported, in order, before it.
+        SourceCase{"short_lines_before_the_first_puzzle",
+                   "title\n# note\n1 2 3\n" + DIGITS + "\n",
+                   {"short 1 0", "short 3 3", "puzzle 4 " + DIGITS}},
+        SourceCase{"crlf_lines",
+                   DIGITS + "\r\n" + OTHER + "\r\n",
+                   {"puzzle 1 " + DIGITS, "puzzle 2 " + OTHER}},
+        // No line holds 81 cells: one puzzle, read the coach's way, on line 1.
+        SourceCase{"grid_of_nine_lines", nine_lines(DIGITS), {"puzzle 1 " + DIGITS}},
+        SourceCase{"grid_with_a_heading_and_a_restart",
+                   "Puzzle 12, level 3 >\n" + nine_lines(DIGITS) +
+                       "solution follows: " + OTHER.substr(0, 40),
+                   {"puzzle 1 " + DIGITS}},
+        // The coach's reading sees every byte, comment lines included.
+        SourceCase{"grid_counts_digits_in_a_comment",
+                   "# 1\n" + nine_lines(DIGITS),
+                   {"puzzle 1 1" + DIGITS.substr(0, 80)}},
+        SourceCase{"grid_of_dots", nine_lines(DIGITS).replace(0, 1, "."), {"short grid 80 dot"}},
+        SourceCase{"grid_ends_at_ctrl_z",
+                   DIGITS.substr(0, 50) + "\x1a" + "\n" + nine_lines(DIGITS),
+                   {"short grid 50"}},
+        SourceCase{"grid_short_lines_only", "1 2 3\n4 5 6\n", {"short grid 6"}},
+        SourceCase{"empty", "", {}},
+        SourceCase{"comments_and_blank_lines_only", "# " + DIGITS + "\n\n  \r\n#\n", {}},
+        // A line spread over reads of the buffer's size; a line longer than the buffer.
+        SourceCase{"puzzle_across_reads",
+                   std::string(65536 - 40, ' ') + "\n" + DIGITS + "\n",
+                   {"puzzle 2 " + DIGITS}},
+        SourceCase{"line_longer_than_the_buffer",
+                   std::string(200000, 'x') + DIGITS + "\n" + OTHER + "\n",
+                   {"puzzle 1 " + DIGITS, "puzzle 2 " + OTHER}}),
+    [](const ::testing::TestParamInfo<SourceCase>& info) { return std::string(info.param.name); });
+
+// More short lines before the first puzzle than are held back: a file is read again to
+// list them all; a pipe lists those held and names the rest as a range.
+TEST(PuzzleSourceHeldLines, BeyondTheStoreAFileIsReadAgainAndAPipeGivesARange) {
+    const int line_count = 2 * (HELD_SHORT_LINES_MAX + 6);
+    std::string bytes;
+    std::vector<std::string> listed;
+    for (int i = 1; i <= line_count; i++) {
+        const bool short_line = i % 2 == 1;  // every other line is a comment
+        bytes += short_line ? "1 2\n" : "# comment\n";
+        if (short_line) listed.push_back("short " + std::to_string(i) + " 2");
+    }
+    bytes += "\n" + DIGITS + "\n12\n";
+    const int total_lines = line_count + 3;
+
+    std::vector<std::string> from_file = listed;
+    from_file.push_back("puzzle " + std::to_string(total_lines - 1) + " " + DIGITS);
+    from_file.push_back("short " + std::to_string(total_lines) + " 2");
+    const Reading file = read_seekable(bytes);
+    EXPECT_EQ(file.error, 0);
+    EXPECT_EQ(file.findings, from_file);
+
+    // The pipe: the first HELD_SHORT_LINES_MAX short lines, then the rest as one range.
+    const int unheld = static_cast<int>(listed.size()) - HELD_SHORT_LINES_MAX;
+    ASSERT_GT(unheld, 0);
+    std::vector<std::string> from_pipe(listed.begin(), listed.begin() + HELD_SHORT_LINES_MAX);
+    from_pipe.push_back("unlisted " + std::to_string(unheld) + " " +
+                        std::to_string(2 * HELD_SHORT_LINES_MAX + 1) + "-" +
+                        std::to_string(line_count - 1));
+    from_pipe.insert(from_pipe.end(), from_file.end() - 2, from_file.end());
+    const Reading pipe = read_piped(bytes);
+    EXPECT_EQ(pipe.error, 0);
+    EXPECT_EQ(pipe.findings, from_pipe);
+}
+
+// After reading again, the reading goes on exactly where it was, across later reads.
+TEST(PuzzleSourceHeldLines, ReadingGoesOnAfterListing) {
+    std::string bytes;
+    for (int i = 0; i < HELD_SHORT_LINES_MAX + 1; i++) bytes += "5\n";
+    bytes += DIGITS + "\n";
+    std::vector<std::string> expected;
+    for (int i = 1; i <= HELD_SHORT_LINES_MAX + 1; i++)
+        expected.push_back("short " + std::to_string(i) + " 1");
+    // Enough puzzle lines after it to need several more reads of the buffer.
+    for (int i = 0; i < 2000; i++) bytes += (i % 2 ? OTHER : DIGITS) + "\n";
+    expected.push_back("puzzle " + std::to_string(HELD_SHORT_LINES_MAX + 2) + " " + DIGITS);
+    for (int i = 0; i < 2000; i++) {
+        expected.push_back("puzzle " + std::to_string(HELD_SHORT_LINES_MAX + 3 + i) + " " +
+                           (i % 2 ? OTHER : DIGITS));
+    }
+    const Reading reading = read_seekable(bytes);
+    EXPECT_EQ(reading.error, 0);
+    EXPECT_EQ(reading.findings, expected);
+}
+
+TEST(PuzzleSourceErrors, ADirectoryCannotBeRead) {
+    char directory[] = "/tmp/rate-source-XXXXXX";
+    ASSERT_NE(mkdtemp(directory), nullptr);
+    std::FILE* input = std::fopen(directory, "rb");
+    ASSERT_NE(input, nullptr);
+    const Reading reading = read_stream(input);
+    EXPECT_EQ(reading.error, EISDIR);
+    EXPECT_TRUE(reading.findings.empty());
+    std::fclose(input);
+    rmdir(directory);
+}
+
+}  // namespace
