@@ -8,10 +8,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 . .ci/packages.sh
-need cmake command -v cmake
-need g++ command -v g++
-need libc-bin command -v iconv
-need util-linux command -v setsid
+need_build_tools
 need groff-base command -v groff
 need man-db command -v man
 # CPack's Debian generator finds the program's library dependencies with these two.

@@ -8,6 +8,15 @@ need() {
     "$@" >/dev/null 2>&1 || missing_packages+=("$package")
 }
 
+# What every script that builds and runs the program needs: the build, the Shift_JIS
+# texts (iconv) and runs without a controlling terminal (setsid).
+need_build_tools() {
+    need cmake command -v cmake
+    need g++ command -v g++
+    need libc-bin command -v iconv
+    need util-linux command -v setsid
+}
+
 install_needed() {
     [ ${#missing_packages[@]} -eq 0 ] && return
     apt-get update

@@ -6,14 +6,11 @@ cd "$(dirname "$0")/.."
 
 sanitizer_runtime() { ls /usr/lib/llvm-14/lib/clang/*/lib/linux/libclang_rt.asan-"$(uname -m)".a; }
 . .ci/packages.sh
-need cmake command -v cmake
-need g++ command -v g++
+need_build_tools
 need clang-14 command -v clang++-14
 # clang's sanitizer runtimes; clang-14 only recommends them.
 need libclang-rt-14-dev sanitizer_runtime
-need libc-bin command -v iconv
 need valgrind command -v valgrind
-need util-linux command -v setsid
 need libgtest-dev test -f /usr/include/gtest/gtest.h
 need libgmock-dev test -f /usr/include/gmock/gmock.h
 install_needed

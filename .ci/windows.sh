@@ -8,10 +8,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 . .ci/packages.sh
-need cmake command -v cmake
-need g++ command -v g++
-need libc-bin command -v iconv
-need util-linux command -v setsid
+need_build_tools
 need g++-mingw-w64-x86-64-win32 command -v x86_64-w64-mingw32-g++
 need wine64 test -x /usr/lib/wine/wine64
 install_needed
