@@ -25,7 +25,7 @@ static const char USAGE[] =
     "usage: masumekuri-rate [FILE]...\n"
     "Rates each puzzle (one a line, 81 cells, 0 or . for an empty cell) with the coach's\n"
     "engine and writes one CSV row for it; reads standard input when no FILE is given or\n"
-    "for -. See masumekuri-rate(1).\n";
+    "for -. See masumekuri-rate(6).\n";
 
 static struct {
     RunTotals totals;
