@@ -1,0 +1,138 @@
+#!/usr/bin/env python3
+"""Finds what a Japanese reader notices at once in our Japanese documents.
+
+Japanese puts no space between words, yet roff joins two source lines with one, and so
+does Markdown inside a paragraph: a sentence split across lines reads with a gap in it.
+In a manual page as man renders it, a line must also not start with a closing mark
+(。、）」...) nor end with an opening one (（「...). In Markdown source, a paragraph or a
+list item must stay on one line.
+
+    japanese.py [--broken] [--page LABEL FILE]... [--markdown FILE]...
+
+--page takes a page as rendered by man, --markdown a Markdown source. Each finding is one
+line, LABEL:LINE: [rule] text; the status is 1 when there is one. With --broken every
+input is a sample of faults: each must trip every rule that applies to it, and the
+status is 1 when one does not, so that a check that finds nothing cannot pass.
+"""
+
+import argparse
+import re
+import sys
+
+# Kana, kanji, CJK punctuation and full-width forms; not U+3000, the ideographic space.
+JAPANESE = "\u3001-\u303f\u3040-\u30ff\u3400-\u4dbf\u4e00-\u9fff\uf900-\ufaff\uff01-\uff9f"
+CLOSING = "、。，．・：；？！）〕］｝」』】ー"
+OPENING = "（〔［｛「『【"
+# Full-width marks carry their own room: a space beside one is always stray, also
+# before or after an ASCII word ("column_singles、 row_singles").
+MARKS = OPENING + CLOSING.replace("ー", "")
+
+# Joining two lines leaves one space; two or more are a layout's gap, such as the one
+# between a tag and its text.
+JOIN = "(?<! ) (?! )"
+SPACE_BETWEEN = re.compile(f"[{JAPANESE}]{JOIN}[{JAPANESE}]")
+SPACE_BESIDE_MARK = re.compile(f"[{MARKS}]{JOIN}|{JOIN}[{MARKS}]")
+
+PAGE_RULES = ("space-between-japanese", "space-beside-mark", "line-start", "line-end")
+MARKDOWN_RULES = ("space-between-japanese", "space-beside-mark", "line-break-in-paragraph")
+
+
+def spacing_faults(text):
+    if SPACE_BETWEEN.search(text):
+        yield "space-between-japanese"
+    elif SPACE_BESIDE_MARK.search(text):
+        yield "space-beside-mark"
+
+
+def page_faults(line):
+    text = line.strip().removeprefix("• ")  # a list item's bullet and its gap
+    yield from spacing_faults(text)
+    if text[:1] and text[0] in CLOSING:
+        yield "line-start"
+    if text[-1:] and text[-1] in OPENING:
+        yield "line-end"
+
+
+FENCE = re.compile(r"\s*(```|~~~)")
+HEADING = re.compile(r"#{1,6}(\s|$)")
+TABLE_ROW = re.compile(r"\s*\|")
+LIST_ITEM = re.compile(r"\s*([-*+]|\d+[.)])\s+")
+CODE_SPAN = re.compile(r"(`+).*?\1")
+LINK = re.compile(r"\[([^]]*)\]\([^)]*\)")
+
+
+def rendered_markdown(line):
+    """The texts of a Markdown line as a viewer shows them: runs of spaces shown as one,
+    and a code span counted as an ASCII word, which stands apart from the Japanese."""
+    text = CODE_SPAN.sub("x", re.sub(" +", " ", line.strip()))
+    text = LINK.sub(r"\1", text).replace("**", "")
+    if TABLE_ROW.match(line):
+        return [cell.strip() for cell in re.split(r"(?<!\\)\|", text)]
+    text = LIST_ITEM.sub("", text, count=1)
+    return [text.lstrip("#").strip()]
+
+
+def markdown_faults(lines):
+    """Yields (line number, rule, line) for the Markdown source lines."""
+    in_code = False
+    after_text = False  # the line before is a paragraph's or a list item's text
+    for number, line in enumerate(lines, 1):
+        if FENCE.match(line):
+            in_code = not in_code
+            after_text = False
+            continue
+        if in_code:
+            continue
+        if not line.strip() or HEADING.match(line) or TABLE_ROW.match(line):
+            after_text = False
+        elif LIST_ITEM.match(line):
+            after_text = True
+        else:
+            if after_text:
+                yield number, "line-break-in-paragraph", line
+            after_text = True
+        if line.strip():
+            for text in rendered_markdown(line):
+                for rule in spacing_faults(text):
+                    yield number, rule, line
+
+
+def read_lines(path):
+    with open(path, encoding="utf-8") as file:
+        return file.read().splitlines()
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--broken", action="store_true")
+    parser.add_argument("--page", nargs=2, action="append", default=[], metavar=("LABEL", "FILE"))
+    parser.add_argument("--markdown", action="append", default=[], metavar="FILE")
+    arguments = parser.parse_args()
+    sys.stdout.reconfigure(encoding="utf-8")
+
+    inputs = []  # (label, rules that apply, findings)
+    for label, path in arguments.page:
+        findings = [(number, rule, line)
+                    for number, line in enumerate(read_lines(path), 1)
+                    for rule in page_faults(line)]
+        inputs.append((label, PAGE_RULES, findings))
+    for path in arguments.markdown:
+        inputs.append((path, MARKDOWN_RULES, list(markdown_faults(read_lines(path)))))
+
+    failed = False
+    for label, rules, findings in inputs:
+        for number, rule, line in findings:
+            print(f"{label}:{number}: [{rule}] {line.strip()}")
+        if arguments.broken:
+            tripped = {rule for _, rule, _ in findings}
+            missed = [rule for rule in rules if rule not in tripped]
+            if missed:
+                print(f"{label}: the broken sample trips no {', '.join(missed)}")
+                failed = True
+        elif findings:
+            failed = True
+    return 1 if failed else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

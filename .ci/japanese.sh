@@ -1,0 +1,66 @@
+#!/usr/bin/env bash
+# The Japanese documents as a Japanese reader sees them: every page under doc/man/ja,
+# rendered by man at 80 and at 60 columns under ja_JP.UTF-8, and README.ja.md, checked by
+# .ci/japanese.py (stray spaces between Japanese words, closing marks starting a line,
+# opening ones ending it, line breaks inside a Markdown paragraph). A sample with every
+# fault goes through the same steps first and must trip every rule.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+. .ci/packages.sh
+need python3 command -v python3
+need man-db command -v man
+need groff-base command -v groff
+# The locale sources localedef builds ja_JP.UTF-8 from.
+need locales test -f /usr/share/i18n/locales/ja_JP
+install_needed
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+# ja_JP.UTF-8 is built into a folder of our own, which LOCPATH points at: the check
+# needs no locale installed and installs none.
+localedef -i ja_JP -f UTF-8 "$work/ja_JP.UTF-8"
+export LOCPATH=$work
+
+# check [--broken] MARKDOWN PAGE...: each page rendered at both widths, as man shows it
+# in a pipe (man strips the bold and underline), and anything man says on standard
+# error is a fault too.
+check() {
+    local arguments=()
+    if [ "$1" = --broken ]; then
+        arguments+=(--broken)
+        shift
+    fi
+    arguments+=(--markdown "$1")
+    shift
+    local page width rendered
+    for page in "$@"; do
+        for width in 80 60; do
+            rendered="$work/$(basename "$page").$width"
+            LC_ALL=ja_JP.UTF-8 MANWIDTH=$width man -l "$page" >"$rendered" 2>"$work/err"
+            if [ -s "$work/err" ]; then
+                echo "man -l $page at $width columns warned:" >&2
+                cat "$work/err" >&2
+                exit 1
+            fi
+            arguments+=(--page "$page at $width columns" "$rendered")
+        done
+    done
+    python3 .ci/japanese.py "${arguments[@]}"
+}
+
+echo "+ the broken sample trips every rule"
+check --broken .ci/japanese-broken/README.md .ci/japanese-broken/broken.6 >"$work/broken" || {
+    cat "$work/broken"
+    exit 1
+}
+echo "$(wc -l <"$work/broken") faults found in the broken sample"
+
+echo "+ README.ja.md and the Japanese manual pages"
+shopt -s nullglob
+pages=(doc/man/ja/*)
+shopt -u nullglob
+[ ${#pages[@]} -gt 0 ] || { echo "no page under doc/man/ja" >&2; exit 1; }
+check README.ja.md "${pages[@]}"
+echo "README.ja.md and ${#pages[@]} pages at 80 and 60 columns: clean"
