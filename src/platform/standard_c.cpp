@@ -14,10 +14,16 @@ void note_output_line(const char* bytes, std::size_t length) {
     if (length > 0) output_line_open = bytes[length - 1] != '\n';
 }
 
+bool output_line_is_open() {
+    return output_line_open;
+}
+
 void write_error_line(const char* text) {
-    if (output_line_open && errors_share_output_terminal()) std::fputc('\n', stderr);
+    const bool shared = errors_share_output_terminal();
+    if (output_line_open && shared) std::fputc('\n', stderr);
     std::fputs(text, stderr);
     std::fputc('\n', stderr);
+    if (shared) output_line_open = false;  // the terminal's line is closed now
 }
 
 void report_file_failure(const char* action, const char* name) {

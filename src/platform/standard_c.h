@@ -18,5 +18,9 @@ void write_standard_output(const char* bytes, std::size_t length);
 // Called by write_output with each text: whether it left the line open.
 void note_output_line(const char* bytes, std::size_t length);
 
+// The last text written to standard output left its line open (no line feed at its end,
+// and no message on a shared terminal has ended the line since).
+bool output_line_is_open();
+
 // Each platform's own: standard error and standard output are one terminal.
 bool errors_share_output_terminal();

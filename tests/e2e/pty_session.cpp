@@ -75,11 +75,6 @@ void continue_job_in_foreground(int) {
     kill(-job, SIGCONT);
 }
 
-// bg: the job goes on, the terminal stays with the shell.
-void continue_job_in_background(int) {
-    kill(-job, SIGCONT);
-}
-
 void handle(int signal_number, void (*handler)(int)) {
     struct sigaction action = {};
     action.sa_handler = handler;
@@ -89,7 +84,7 @@ void handle(int signal_number, void (*handler)(int)) {
 // What a shell with job control does for one command: the command gets a process group
 // of its own and the terminal's foreground (both set on either side of the fork, so
 // neither side waits for the other); when it stops, the shell takes the terminal back;
-// SIGUSR1 and SIGUSR2 stand for fg and bg. The shell ends with the command's status.
+// SIGUSR1 stands for fg. The shell ends with the command's status.
 // Runs in the session leader, after login_tty.
 [[noreturn]] void lead_session_of_job(char* const argv[], char* const envp[], int report_fd) {
     // Handing the foreground over from a group that is no longer in front would stop it.
@@ -114,7 +109,6 @@ void handle(int signal_number, void (*handler)(int)) {
     // After the fork: a SIGHUP ignored at start stays ignored in the job, as under nohup.
     handle(SIGHUP, hang_up_job);
     handle(SIGUSR1, continue_job_in_foreground);
-    handle(SIGUSR2, continue_job_in_background);
     for (;;) {
         int status = 0;
         if (waitpid(child, &status, WUNTRACED) < 0) {
@@ -159,8 +153,6 @@ bool append_from(int descriptor, std::string& text) {
     return true;
 }
 
-// How long type() waits for the program's first key read to make the terminal raw.
-constexpr int RAW_MODE_WAIT_MS = 2000;
 // settle() gives up on output that never stops.
 constexpr int SETTLE_LIMIT_MS = 10000;
 
@@ -170,7 +162,8 @@ constexpr int SETTLE_LIMIT_MS = 10000;
 // open: its settings stay readable after the program has ended.
 TerminalRun::TerminalRun(const std::vector<std::string>& args, const std::vector<std::string>& env,
                          const TerminalSetup& setup) {
-    std::vector<std::string> arguments = {MASUMEKURI_BINARY};
+    std::vector<std::string> arguments = {setup.program.empty() ? MASUMEKURI_BINARY
+                                                                : setup.program};
     arguments.insert(arguments.end(), args.begin(), args.end());
     std::vector<std::string> environment = environment_with(env);
     std::vector<char*> argv = pointers_to(arguments);
@@ -240,8 +233,9 @@ TerminalRun::TerminalRun(const std::vector<std::string>& args, const std::vector
 
 TerminalRun::~TerminalRun() {
     if (pid_ > 0 && !reap(WNOHANG)) {
-        // A job's session leader ends as soon as its job does.
-        kill(program_pid_ > 0 ? program_pid_ : pid_, SIGKILL);
+        // The job first: a shell would not end with it, nor pass on the hang-up.
+        if (program_pid_ > 0 && program_pid_ != pid_) kill(program_pid_, SIGKILL);
+        kill(pid_, SIGKILL);
         reap(0);
     }
     if (master_ >= 0) close(master_);
@@ -282,11 +276,27 @@ bool TerminalRun::in_raw_mode() const {
     return tcgetattr(slave_, &now) == 0 && (now.c_lflag & ICANON) == 0;
 }
 
+bool TerminalRun::wait_raw_mode(int timeout_ms) {
+    const auto deadline = after(timeout_ms);
+    while (!in_raw_mode()) {
+        if (reap(WNOHANG) || milliseconds_until(deadline) == 0) return false;
+        read_available(5);
+    }
+    return true;
+}
+
 void TerminalRun::type(const std::string& bytes) {
-    const auto deadline = after(RAW_MODE_WAIT_MS);
-    while (!in_raw_mode() && !reap(WNOHANG) && milliseconds_until(deadline) > 0) read_available(5);
+    wait_raw_mode();
+    write_keys(bytes);
+}
+
+void TerminalRun::type_line(const std::string& line) {
+    write_keys(line + "\r");
+}
+
+void TerminalRun::write_keys(const std::string& bytes) {
     if (master_ < 0) {
-        ADD_FAILURE() << "type() after close_terminal()";
+        ADD_FAILURE() << "typing after close_terminal()";
         return;
     }
     std::size_t written = 0;
@@ -372,6 +382,10 @@ pid_t TerminalRun::pid() const {
     return program_pid_;
 }
 
+void TerminalRun::watch_program(pid_t pid) {
+    program_pid_ = pid;
+}
+
 bool TerminalRun::wait_stopped(int timeout_ms) {
     const auto deadline = after(timeout_ms);
     for (;;) {
@@ -393,7 +407,8 @@ void TerminalRun::continue_in_foreground() {
 
 void TerminalRun::continue_in_background() {
     if (!as_job_) ADD_FAILURE() << "only a job can go on in the background";
-    kill(pid_, SIGUSR2);
+    // What bg does; sent from here, so that the job is no longer stopped on return.
+    kill(-program_pid_, SIGCONT);
 }
 
 void TerminalRun::close_terminal() {

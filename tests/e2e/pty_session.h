@@ -30,6 +30,9 @@ struct TerminalSetup {
     // the terminal back when it stops, brings it back in the foreground or background on
     // request, and passes a hang-up on to it as SIGHUP and SIGCONT.
     bool as_job = false;
+    // Another program to start instead (args are its own), such as an interactive shell
+    // that is to start the program as one of its jobs (see watch_program).
+    std::string program;
 };
 
 class TerminalRun {
@@ -45,8 +48,13 @@ class TerminalRun {
     TerminalRun(const TerminalRun&) = delete;
     TerminalRun& operator=(const TerminalRun&) = delete;
 
-    // Writes bytes to the terminal as keystrokes, in one write.
+    // Writes bytes to the terminal as keystrokes, in one write, once the terminal is raw.
     void type(const std::string& bytes);
+    // Types a command line and Enter for a shell that reads in line mode, at once.
+    void type_line(const std::string& line);
+    // Waits until a key read has made the terminal raw (not canonical); false on timeout
+    // or when the program has ended.
+    bool wait_raw_mode(int timeout_ms = 2000);
     // Reads output until `needle` occurs in all output read so far at or after `from`;
     // false on timeout (or when the program has ended without showing it).
     bool wait_for(const std::string& needle, std::size_t from = 0, int timeout_ms = 5000);
@@ -70,12 +78,15 @@ class TerminalRun {
     int unread_input() const;
     // The program's pid (not its session leader's when run as a job).
     pid_t pid() const;
+    // The program a shell started as a job: pid() and wait_stopped() now mean it.
+    void watch_program(pid_t pid);
     // Waits until the program is stopped and, as a job, its shell has the terminal back;
     // false on timeout or when it has ended.
     bool wait_stopped(int timeout_ms = 5000);
     // SIGCONT, as fg does: a job gets the terminal's foreground back first.
     void continue_in_foreground();
-    // As bg does: a job goes on while the terminal stays with its shell.
+    // As bg does: a job goes on while the terminal stays with its shell; it is no longer
+    // stopped on return.
     void continue_in_background();
     // Closes the master side: the terminal goes away, and the program, whose controlling
     // terminal it is, gets SIGHUP (as a job, from its session leader, with SIGCONT).
@@ -87,6 +98,7 @@ class TerminalRun {
                  int timeout_ms);
     bool reap(int options);  // true once the child's status is known
     bool in_raw_mode() const;
+    void write_keys(const std::string& bytes);
 
     int master_ = -1;
     int slave_ = -1;
