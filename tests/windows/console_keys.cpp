@@ -265,6 +265,12 @@ int type_keys(const wchar_t* keys_path, const wchar_t* process_handle) {
         TerminateProcess(process, 1);
         fail("the program still runs after the last key");
     }
+    // The console as the program found it: processing input, with nothing left to read
+    // (at least the key-up of the last key was never read).
+    DWORD mode = 0;
+    GetConsoleMode(input, &mode);
+    if (!(mode & ENABLE_PROCESSED_INPUT)) fail("the program left the console's mode changed");
+    if (unread_events(input) != 0) fail("the program left keys unread in the console");
     return 0;
 }
 
