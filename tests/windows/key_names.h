@@ -1,9 +1,9 @@
 // Keys by name, as the two key drivers type them: a terminal's bytes for the Linux
 // program, a console key event for the Windows one. A name is a key ("Up", "F5", "Tab",
 // "Enter", "Space") or one character ("q", "ア"), after any of "Ctrl+", "Alt+" and
-// "Shift+" (not Shift with a character). A key is typed once the program waits for a key
-// again; with "ahead:" before its name, as soon as the program has begun on the key
-// before it, so that it comes while the program is busy.
+// "Shift+" (a character takes Ctrl or Alt alone). A key is typed once the program waits
+// for a key again; with "ahead:" before its name, as soon as the program has begun on the
+// key before it, so that it comes while the program is busy.
 #pragma once
 
 #include <cstdio>
@@ -111,9 +111,10 @@ inline unsigned virtual_key_of(char32_t character) {
 }
 
 // A character key: with Ctrl (a letter only) its control character, with Alt after ESC.
+// Not with Shift, nor with Ctrl and Alt both, which a console takes for AltGr.
 inline bool character_key(const std::string& name, Key& key) {
     const char32_t character = single_character(name);
-    if (character == 0 || (key.modifiers & SHIFT)) return false;
+    if (character == 0 || (key.modifiers & SHIFT) || key.modifiers == (CTRL | ALT)) return false;
     key.virtual_key = virtual_key_of(character);
     key.character = character;
     key.bytes = name;
@@ -132,11 +133,17 @@ inline bool character_key(const std::string& name, Key& key) {
 inline bool parse_key(std::string name, Key& key) {
     key = Key();
     key.ahead = key_names::take_prefix(name, "ahead:");
+    const struct {
+        const char* prefix;
+        int modifier;
+    } prefixes[] = {{"Ctrl+", CTRL}, {"Alt+", ALT}, {"Shift+", SHIFT}};
     for (bool more = true; more;) {
         more = false;
-        if (key_names::take_prefix(name, "Ctrl+")) key.modifiers |= CTRL, more = true;
-        if (key_names::take_prefix(name, "Alt+")) key.modifiers |= ALT, more = true;
-        if (key_names::take_prefix(name, "Shift+")) key.modifiers |= SHIFT, more = true;
+        for (const auto& prefix : prefixes) {
+            if (!key_names::take_prefix(name, prefix.prefix)) continue;
+            key.modifiers |= prefix.modifier;
+            more = true;
+        }
     }
     return key_names::named_key(name, key) || key_names::character_key(name, key);
 }

@@ -10,18 +10,10 @@ enum {
 // Final letters shared by CSI (ESC [) and SS3 (ESC O) sequences.
 static const struct {
     char letter;
-    PcKey key;
+    int key;
 } letter_keys[] = {
-    {'A', PC_UP},
-    {'B', PC_DOWN},
-    {'C', PC_RIGHT},
-    {'D', PC_LEFT},
-    {'H', PC_HOME},
-    {'F', PC_END},
-    {'P', PC_F1},
-    {'Q', PcKey(PC_F1 + 1)},
-    {'R', PcKey(PC_F1 + 2)},
-    {'S', PcKey(PC_F1 + 3)},
+    {'A', PC_UP},  {'B', PC_DOWN}, {'C', PC_RIGHT},  {'D', PC_LEFT},   {'H', PC_HOME},
+    {'F', PC_END}, {'P', PC_F1},   {'Q', PC_F1 + 1}, {'R', PC_F1 + 2}, {'S', PC_F1 + 3},
 };
 
 // ESC [ n ~ by n: vt220 and xterm numbers, with rxvt's 7 and 8 (Home, End) and 11..14
