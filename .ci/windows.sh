@@ -3,7 +3,8 @@
 # CI build) and packed in its zip; the zip is unpacked, and the unpacked program run
 # under Wine without a console, where every pause passes at once, on the unpacked sample
 # puzzles. It must narrate to the end, exit 1, and write exactly what the Linux program
-# writes, but for CR LF line ends.
+# writes, but for CR LF line ends. Then both programs get the same keys, the Windows one
+# through a real console (tests/windows/key_sessions.txt), and must still agree.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -43,6 +44,19 @@ cmake -S . -B build-ci-posix -DMASUMEKURI_WERROR=ON >"$work/configure.log" 2>&1 
     { cat "$work/configure.log"; exit 1; }
 cmake --build build-ci-posix -j"$jobs" --target masumekuri
 
+# $work/windows.out must be $work/linux.out with each line ended by CR LF.
+same_output() {
+    if [ "$(grep -c $'\r$' "$work/windows.out")" -ne "$(wc -l <"$work/windows.out")" ]; then
+        echo "$1: the Windows program's lines do not all end with CR LF"
+        return 1
+    fi
+    tr -d '\r' <"$work/windows.out" >"$work/windows.lf"
+    if ! cmp "$work/linux.out" "$work/windows.lf"; then
+        diff <(od -c "$work/linux.out") <(od -c "$work/windows.lf") | head -40
+        return 1
+    fi
+}
+
 # setsid: no controlling terminal, so neither program has a keyboard to wait for, and
 # every pause passes at once. Both get the same arguments; a puzzle is one from the zip.
 run_both() {
@@ -56,15 +70,7 @@ run_both() {
         cat "$work/wine.err"
         return 1
     fi
-    if [ "$(grep -c $'\r$' "$work/windows.out")" -ne "$(wc -l <"$work/windows.out")" ]; then
-        echo "$shown: the Windows program's lines do not all end with CR LF"
-        return 1
-    fi
-    tr -d '\r' <"$work/windows.out" >"$work/windows.lf"
-    if ! cmp "$work/linux.out" "$work/windows.lf"; then
-        diff <(od -c "$work/linux.out") <(od -c "$work/windows.lf") | head -40
-        return 1
-    fi
+    same_output "$shown" || return 1
     echo "$shown: exit status $windows_status, output identical to Linux's but for CR LF"
     last_status=$windows_status
 }
@@ -80,3 +86,35 @@ for option in --help --version; do
     run_both "$option"
     [ "$last_status" -eq 0 ] || { echo "$option did not exit with 0"; exit 1; }
 done
+
+# The keys, through the console itself: the Windows program runs on a pseudo console and
+# gets each key as the console's key events (console_keys.exe, built here with MinGW), the
+# Linux program gets the bytes a terminal sends (terminal_keys); both must then have
+# written the same and ended alike. Wine's own _getch would drop the function keys.
+echo "+ typing the same keys at both programs, through a pseudo console and a pseudo-terminal"
+x86_64-w64-mingw32-g++ -std=c++17 -O2 -Wall -Wextra -Werror -municode -static \
+    -o "$work/console_keys.exe" tests/windows/console_keys.cpp
+g++ -std=c++17 -O2 -Wall -Wextra -Werror -o "$work/terminal_keys" tests/windows/terminal_keys.cpp \
+    -lutil
+keys_started=$SECONDS
+sessions=0
+puzzle="$unpacked/puzzles/singles.txt"
+while IFS= read -r line; do
+    case $line in '#'* | '') continue ;; esac
+    name=${line%%:*}
+    echo "${line#*:}" >"$work/keys.txt"
+    linux=$("$work/terminal_keys" "$work/keys.txt" "$work/linux.out" ./build-ci-posix/masumekuri \
+        "$puzzle") || { echo "$name: the Linux run failed"; exit 1; }
+    windows=$(setsid -w timeout 120 /usr/lib/wine/wine64 "$work/console_keys.exe" "$work/keys.txt" \
+        "$work/windows.out" "$work/windows.err" "$unpacked/masumekuri.exe" "$puzzle" </dev/null) ||
+        { echo "$name: $windows"; cat "$work/windows.err"; exit 1; }
+    if [ "$windows" != "$linux" ]; then
+        echo "$name: the Windows program ended with ${windows#status }, Linux's with ${linux#status }"
+        cat "$work/windows.err"
+        exit 1
+    fi
+    same_output "$name" || exit 1
+    echo "$name: $(wc -w <"$work/keys.txt") keys, exit ${linux#status }, the same output"
+    sessions=$((sessions + 1))
+done <tests/windows/key_sessions.txt
+echo "$sessions key sessions in $((SECONDS - keys_started)) s"

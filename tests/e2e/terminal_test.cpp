@@ -87,7 +87,7 @@ TEST_F(AtFirstPause, TerminalIsRawForInputOnlyWhileWaiting) {
 }
 
 // Keys at the first pause, and how many pauses they pass. A key without a character
-// passes the first pause with its 0; its scan code then acts at the second pause.
+// passes the first pause with its 0; its second code then acts at the second pause.
 struct KeyCase {
     const char* name;
     std::string keys;
@@ -104,8 +104,16 @@ const KeyCase key_cases[] = {
     {"lone_escape", "\x1b", 1, "", -1},
     {"up_shows_candidates", "\x1b[A", 1, CANDIDATE_HEADING, -1},
     {"ss3_up_shows_candidates", "\x1bOA", 1, CANDIDATE_HEADING, -1},
-    {"ctrl_up_shows_candidates", "\x1b[1;5A", 1, CANDIDATE_HEADING, -1},
     {"f8_shows_board", "\x1b[19~", 1, BOARD_FIRST_ROW, -1},
+    // Modified keys give the PC's codes for them, which are no commands but for a few.
+    {"ctrl_up_passes_two", "\x1b[1;5A", 2, "", -1},
+    {"ctrl_page_down_passes_two", "\x1b[6;5~", 2, "", -1},
+    {"shift_tab_passes_two", "\x1b[Z", 2, "", -1},
+    {"alt_f1_shows_candidates", "\x1b[1;3P", 1, CANDIDATE_HEADING, -1},
+    {"ctrl_f5_shows_board", "\x1b[15;5~", 1, BOARD_FIRST_ROW, -1},
+    {"alt_f10_quits_at_next_pause", "\x1b[21;3~", 1, "", 0},
+    {"alt_q_passes_two", "\x1bq", 2, "", -1},
+    {"japanese_character_passes_one", "\xe3\x82\xa2", 1, "", -1},
     {"down_passes_two", "\x1b[B", 2, "", -1},
     {"unknown_sequence_passes_two", "\x1b[25~", 2, "", -1},
     {"spaces_typed_ahead", "  ", 2, "", -1},

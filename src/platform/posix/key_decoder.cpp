@@ -1,62 +1,38 @@
 #include "platform/posix/key_decoder.h"
 
-enum { ESCAPE = 27 };
-
-// The PC console's scan codes, the second code of its keys without a character.
-enum ScanCode {
-    SCAN_CTRL_2 = 3,  // Ctrl+2 (Ctrl+@), which a terminal sends as the byte 0
-    SCAN_BACK_TAB = 15,
-    SCAN_F1 = 59,  // F1..F10 are 59..68
-    SCAN_HOME = 71,
-    SCAN_UP = 72,
-    SCAN_PAGE_UP = 73,
-    SCAN_LEFT = 75,
-    SCAN_RIGHT = 77,
-    SCAN_END = 79,
-    SCAN_DOWN = 80,
-    SCAN_PAGE_DOWN = 81,
-    SCAN_INSERT = 82,
-    SCAN_DELETE = 83,
-    SCAN_F11 = 133,
-    SCAN_F12 = 134,
+enum {
+    TAB = 9,
+    ESCAPE = 27,
+    NO_KEY = -1,            // a gap in a table: a number or letter no key sends
+    MODIFY_OTHER_KEYS = 27  // ESC [ 27 ; modifier ; character ~, xterm's form of Ctrl+Tab
 };
 
 // Final letters shared by CSI (ESC [) and SS3 (ESC O) sequences.
 static const struct {
     char letter;
-    unsigned char scan_code;
+    int key;
 } letter_keys[] = {
-    {'A', SCAN_UP},  {'B', SCAN_DOWN}, {'C', SCAN_RIGHT},  {'D', SCAN_LEFT},   {'H', SCAN_HOME},
-    {'F', SCAN_END}, {'P', SCAN_F1},   {'Q', SCAN_F1 + 1}, {'R', SCAN_F1 + 2}, {'S', SCAN_F1 + 3},
+    {'A', PC_UP},  {'B', PC_DOWN}, {'C', PC_RIGHT},  {'D', PC_LEFT},   {'H', PC_HOME},
+    {'F', PC_END}, {'P', PC_F1},   {'Q', PC_F1 + 1}, {'R', PC_F1 + 2}, {'S', PC_F1 + 3},
 };
 
 // ESC [ n ~ by n: vt220 and xterm numbers, with rxvt's 7 and 8 (Home, End) and 11..14
-// (F1..F4). Gaps are SCAN_UNKNOWN.
-static const unsigned char tilde_keys[] = {
-    SCAN_UNKNOWN, SCAN_HOME,      SCAN_INSERT,  SCAN_DELETE, SCAN_END,
-    SCAN_PAGE_UP, SCAN_PAGE_DOWN, SCAN_HOME,    SCAN_END,    SCAN_UNKNOWN,
-    SCAN_UNKNOWN, SCAN_F1,        SCAN_F1 + 1,  SCAN_F1 + 2, SCAN_F1 + 3,
-    SCAN_F1 + 4,  SCAN_UNKNOWN,   SCAN_F1 + 5,  SCAN_F1 + 6, SCAN_F1 + 7,
-    SCAN_F1 + 8,  SCAN_F1 + 9,    SCAN_UNKNOWN, SCAN_F11,    SCAN_F12,
+// (F1..F4).
+static const signed char tilde_keys[] = {
+    NO_KEY,    PC_HOME,   PC_INSERT,  PC_DELETE,  PC_END,    PC_PAGE_UP, PC_PAGE_DOWN,
+    PC_HOME,   PC_END,    NO_KEY,     NO_KEY,     PC_F1,     PC_F1 + 1,  PC_F1 + 2,
+    PC_F1 + 3, PC_F1 + 4, NO_KEY,     PC_F1 + 5,  PC_F1 + 6, PC_F1 + 7,  PC_F1 + 8,
+    PC_F1 + 9, NO_KEY,    PC_F1 + 10, PC_F1 + 11,
 };
 
 // The application keypad's SS3 finals 'j'..'y' and the characters of those keys.
 static const char keypad_characters[] = "*+,-./0123456789";
 
-// A decoded key press: its code, and after a 0 the code due at the next read.
-struct Key {
-    int code;
-    int second;
-};
-
-static Key character(int code) {
+static KeyCodes character(int code) {
     return {code, -1};
 }
-static Key without_character(int scan_code) {
-    return {0, scan_code};
-}
-static Key unknown_key() {
-    return without_character(SCAN_UNKNOWN);
+static KeyCodes unknown_key() {
+    return {0, SCAN_UNKNOWN};
 }
 
 static int next(KeyDecoder& decoder, int timeout_ms) {
@@ -68,7 +44,7 @@ static int next(KeyDecoder& decoder, int timeout_ms) {
 
 // A byte that cannot continue the sequence being read is kept to begin the next key, so
 // no stray byte of a broken sequence is ever read as a key.
-static Key cut_short(KeyDecoder& decoder, int byte) {
+static KeyCodes cut_short(KeyDecoder& decoder, int byte) {
     if (byte >= 0) decoder.pushed_back = byte;
     return unknown_key();
 }
@@ -77,63 +53,93 @@ static bool is_final_byte(int byte) {
     return byte >= 0x40 && byte <= 0x7E;
 }
 
-static Key letter_key(int letter) {
+// xterm's modifier parameter: 2 Shift, 3 Alt, 5 Ctrl and their sums plus 1. Bits above
+// Ctrl (Meta, Super, ...) have no PC code and are left out.
+static int modifiers_of(int parameter) {
+    if (parameter < 2) return 0;
+    return (parameter - 1) & (MODIFIER_SHIFT | MODIFIER_ALT | MODIFIER_CTRL);
+}
+
+static KeyCodes table_key(int key, int modifiers) {
+    if (key == NO_KEY) return unknown_key();
+    return pc_key_codes(static_cast<PcKey>(key), modifiers);
+}
+
+static KeyCodes letter_key(int letter, int modifiers) {
     for (const auto& key : letter_keys) {
-        if (key.letter == letter) return without_character(key.scan_code);
+        if (key.letter == letter) return table_key(key.key, modifiers);
     }
     return unknown_key();
 }
 
-// ESC [ parameters, intermediates, final (ECMA-48). The second parameter is the modifier
-// (Shift, Alt, Ctrl), which is dropped: Ctrl+Up acts as Up.
-static Key csi_key(int final_byte, int number) {
-    if (final_byte == '~') {
-        if (number < static_cast<int>(sizeof tilde_keys))
-            return without_character(tilde_keys[number]);
-        return unknown_key();
+enum { PARAMETER_COUNT = 3 };  // the most any key we know uses
+
+// ESC [ parameters ; ... final. The first parameter names the key, the second holds the
+// modifiers (ESC [ 1 ; 5 A is Ctrl+Up); `modifiers` are those of a prefix (rxvt's Alt).
+static KeyCodes csi_key(int final_byte, const int (&parameters)[PARAMETER_COUNT], int modifiers) {
+    modifiers |= modifiers_of(parameters[1]);
+    const int number = parameters[0];
+    switch (final_byte) {
+        case '~':
+            if (number == MODIFY_OTHER_KEYS && parameters[2] == TAB)
+                return table_key(PC_TAB, modifiers);
+            if (number < static_cast<int>(sizeof tilde_keys))
+                return table_key(tilde_keys[number], modifiers);
+            return unknown_key();
+        case 'u':  // ESC [ character ; modifier u, the "CSI u" form of Ctrl+Tab
+            return number == TAB ? table_key(PC_TAB, modifiers) : unknown_key();
+        case 'Z':  // Shift+Tab
+            return table_key(PC_TAB, modifiers | MODIFIER_SHIFT);
+        default:
+            return letter_key(final_byte, modifiers);
     }
-    if (final_byte == 'Z') return without_character(SCAN_BACK_TAB);
-    return letter_key(final_byte);
 }
 
 // The Linux console's F1..F5: ESC [ [ A..E.
-static Key decode_linux_function_key(KeyDecoder& decoder) {
+static KeyCodes decode_linux_function_key(KeyDecoder& decoder, int modifiers) {
     const int byte = next(decoder, SEQUENCE_WAIT_MS);
-    if (byte >= 'A' && byte <= 'E') return without_character(SCAN_F1 + byte - 'A');
+    if (byte >= 'A' && byte <= 'E') return table_key(PC_F1 + byte - 'A', modifiers);
     if (is_final_byte(byte)) return unknown_key();
     return cut_short(decoder, byte);
 }
 
-static Key decode_csi(KeyDecoder& decoder) {
+static KeyCodes decode_csi(KeyDecoder& decoder, int modifiers) {
     int byte = next(decoder, SEQUENCE_WAIT_MS);
-    if (byte == '[') return decode_linux_function_key(decoder);
-    int number = 0;     // the first parameter, which names the key
-    bool first = true;  // still reading the first parameter
+    if (byte == '[') return decode_linux_function_key(decoder, modifiers);
+    int parameters[PARAMETER_COUNT] = {0, 0, 0};
+    int index = 0;      // of the parameter being read; PARAMETER_COUNT past the last kept
     bool plain = true;  // no private marker or intermediate byte: a key we may know
     for (;; byte = next(decoder, SEQUENCE_WAIT_MS)) {
         if (byte >= '0' && byte <= '9') {
-            if (first && number < 1000) number = number * 10 + (byte - '0');
+            if (index < PARAMETER_COUNT && parameters[index] < 1000)
+                parameters[index] = parameters[index] * 10 + (byte - '0');
         } else if (byte == ';') {
-            first = false;
+            if (index < PARAMETER_COUNT) index++;
         } else if (byte >= 0x20 && byte <= 0x3F) {
             plain = false;  // private marker (< = > ? :) or intermediate byte
         } else if (is_final_byte(byte)) {
-            return plain ? csi_key(byte, number) : unknown_key();
+            return plain ? csi_key(byte, parameters, modifiers) : unknown_key();
         } else {
             return cut_short(decoder, byte);  // timed out, or a byte no sequence contains
         }
     }
 }
 
-// ESC O final, with the modifier digits some terminals put before the final.
-static Key decode_ss3(KeyDecoder& decoder) {
+// ESC O final, with the modifier that some terminals put before the final (ESC O 5 A).
+static KeyCodes decode_ss3(KeyDecoder& decoder, int modifiers) {
     int byte = next(decoder, SEQUENCE_WAIT_MS);
-    while ((byte >= '0' && byte <= '9') || byte == ';') byte = next(decoder, SEQUENCE_WAIT_MS);
+    int parameter = 0;
+    for (; (byte >= '0' && byte <= '9') || byte == ';'; byte = next(decoder, SEQUENCE_WAIT_MS)) {
+        if (byte == ';')
+            parameter = 0;
+        else if (parameter < 1000)
+            parameter = parameter * 10 + (byte - '0');
+    }
     if (!is_final_byte(byte)) return cut_short(decoder, byte);
     if (byte == 'M') return character('\r');  // keypad Enter
     if (byte == 'X') return character('=');
     if (byte >= 'j' && byte <= 'y') return character(keypad_characters[byte - 'j']);
-    return letter_key(byte);
+    return letter_key(byte, modifiers | modifiers_of(parameter));
 }
 
 // Continuation bytes that follow a UTF-8 lead byte.
@@ -157,16 +163,18 @@ static void skip_continuation_bytes(KeyDecoder& decoder, int lead) {
 
 // After ESC. Alone (nothing follows in time) it is the Escape key. Before [ or O it opens
 // a key's sequence. Before another ESC it is Alt on the key whose sequence follows, as
-// rxvt sends Alt+Up. Before any other byte it is Alt with that key, which has no character
-// on the PC console: an unknown key without a character.
-static Key decode_escape(KeyDecoder& decoder, bool after_alt) {
+// rxvt sends Alt+Up. Before Tab it is Alt+Tab. Before any other byte it is Alt with that
+// character, which the PC console has no code for: an unknown key without a character.
+static KeyCodes decode_escape(KeyDecoder& decoder, int modifiers) {
+    const bool after_alt = modifiers & MODIFIER_ALT;
     const int byte = next(decoder, SEQUENCE_WAIT_MS);
     if (byte < 0) return after_alt ? unknown_key() : character(ESCAPE);
-    if (byte == '[') return decode_csi(decoder);
-    if (byte == 'O') return decode_ss3(decoder);
+    if (byte == '[') return decode_csi(decoder, modifiers);
+    if (byte == 'O') return decode_ss3(decoder, modifiers);
+    if (byte == TAB) return table_key(PC_TAB, modifiers | MODIFIER_ALT);
     if (byte == ESCAPE) {
         if (after_alt) return cut_short(decoder, byte);
-        const Key key = decode_escape(decoder, true);
+        const KeyCodes key = decode_escape(decoder, modifiers | MODIFIER_ALT);
         return key.code == 0 ? key : unknown_key();
     }
     skip_continuation_bytes(decoder, byte);
@@ -181,11 +189,11 @@ int decode_key(KeyDecoder& decoder) {
     }
     const int byte = next(decoder, WAIT_FOREVER);
     if (byte < 0) return -1;
-    Key key;
+    KeyCodes key;
     if (byte == ESCAPE) {
-        key = decode_escape(decoder, false);
+        key = decode_escape(decoder, 0);
     } else if (byte == 0) {
-        key = without_character(SCAN_CTRL_2);
+        key = {0, SCAN_CTRL_2};
     } else {
         skip_continuation_bytes(decoder, byte);
         key = character(byte);

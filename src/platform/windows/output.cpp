@@ -48,6 +48,35 @@ static std::size_t piece_length(const char* bytes, std::size_t length) {
     }
 }
 
+// Why the last call failed, in the system's words.
+static const char* last_error_text() {
+    static char text[256];
+    const DWORD error = GetLastError();
+    DWORD length = FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+                                  nullptr, error, 0, text, sizeof text, nullptr);
+    while (length > 0 && (text[length - 1] == '\r' || text[length - 1] == '\n')) length--;
+    text[length] = '\0';
+    if (length == 0) std::snprintf(text, sizeof text, "system error %lu", error);
+    return text;
+}
+
+// The console may take a text in parts: the rest follows. False when it took none of
+// it; a console that stops taking the rest of a text ends the run as a failed write does.
+static bool write_to_console(const wchar_t* text, DWORD length) {
+    bool took_some = false;
+    while (length > 0) {
+        DWORD written = 0;
+        if (!WriteConsoleW(console_output, text, length, &written, nullptr) || written == 0) {
+            if (!took_some) return false;
+            fail_output(last_error_text());
+        }
+        took_some = true;
+        text += written;
+        length -= written;
+    }
+    return true;
+}
+
 // False when the piece is no valid code page 932 text or the console refused it;
 // nothing has been written then.
 static bool write_piece_to_console(const char* bytes, std::size_t length) {
@@ -59,8 +88,7 @@ static bool write_piece_to_console(const char* bytes, std::size_t length) {
         if (characters[i] == L'\n') console_text[text_length++] = L'\r';
         console_text[text_length++] = characters[i];
     }
-    DWORD written = 0;
-    return WriteConsoleW(console_output, console_text, text_length, &written, nullptr) != 0;
+    return write_to_console(console_text, text_length);
 }
 
 void write_output(const char* bytes, std::size_t length) {
