@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/messages.h"
 #include "platform/platform.h"
 
 // The last text on standard output did not end with a line feed.
@@ -14,25 +15,14 @@ void note_output_line(const char* bytes, std::size_t length) {
     if (length > 0) output_line_open = bytes[length - 1] != '\n';
 }
 
-void write_error_line(const char* text) {
+void end_open_output_line() {
     if (output_line_open && errors_share_output_terminal()) std::fputc('\n', stderr);
-    std::fputs(text, stderr);
-    std::fputc('\n', stderr);
-}
-
-void report_file_failure(const char* action, const char* name) {
-    char line[1024];
-    std::snprintf(line, sizeof line, "masumekuri: cannot %s %s: %s", action, name,
-                  std::strerror(errno));
-    write_error_line(line);
 }
 
 // Ends the run on output that could not be written. exit() still tries to write what
 // is left, in vain, and puts the terminal back.
 void fail_output(const char* reason) {
-    char line[256];
-    std::snprintf(line, sizeof line, "masumekuri: cannot write the output: %s", reason);
-    write_error_line(line);
+    report(_("cannot write the output: %s"), reason);
     std::exit(EXIT_RUN_FAILED);
 }
 
@@ -43,7 +33,7 @@ void write_standard_output(const char* bytes, std::size_t length) {
 void flush_output() {
     if (std::fflush(stdout) != 0) fail_output(std::strerror(errno));
     // Every write is checked, so this only catches a write made behind our back.
-    if (std::ferror(stdout)) fail_output("an earlier write failed");
+    if (std::ferror(stdout)) fail_output(_("an earlier write failed"));
 }
 
 void exit_process(int status) {

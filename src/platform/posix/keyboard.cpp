@@ -13,6 +13,7 @@
 
 #include <cstdlib>
 
+#include "platform/messages.h"
 #include "platform/platform.h"
 #include "platform/posix/key_decoder.h"
 
@@ -141,9 +142,8 @@ static struct termios raw_from(const struct termios& found) {
 // The output goes elsewhere, yet the keys are awaited here: say so, once.
 static void tell_if_output_is_redirected() {
     if (isatty(STDOUT_FILENO) || !isatty(STDERR_FILENO)) return;
-    write_error_line(
-        "masumekuri: output is redirected; keys are still read from this terminal"
-        " (A runs to the end, Q quits)");
+    report("%s", _("output is redirected; keys are still read from this terminal"
+                   " (A runs to the end, Q quits)"));
 }
 
 // Opens the terminal and makes it raw, once; false when there is none.
