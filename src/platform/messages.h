@@ -5,10 +5,11 @@
 //
 // Wrap each message id in _() where it is used, in N_() where it is only named (a
 // table), in P_() when it holds a count; `cmake --build build --target pot` finds them
-// all under src/ and regenerates po/masumekuri.pot.
+// all under src/ and regenerates po/masumekuri.pot. Include it in .cpp files only: its _
+// would clash with other libraries' (GoogleMock's testing::_).
 #pragma once
 
-#include <cstdio>
+#include <cstdio>  // MinGW's __MINGW_PRINTF_FORMAT
 
 #ifdef MASUMEKURI_NLS
 #include <libintl.h>
@@ -50,5 +51,5 @@ void write_message(const char* format, ...) MESSAGE_FORMAT(1);
 // The same, after "PROGRAM: ".
 void report(const char* format, ...) MESSAGE_FORMAT(1);
 
-// How many terminal columns the text takes: a Japanese character takes two.
+// How many terminal columns the text takes: a wide character, as Japanese ones are, two.
 int display_width(const char* text);
