@@ -15,6 +15,8 @@ need man-db command -v man
 need dpkg-dev command -v dpkg-shlibdeps
 need file command -v file
 need lintian command -v lintian
+# localedef makes the Japanese locale the installed program is asked to speak in.
+need locales test -f /usr/share/i18n/locales/ja_JP -a -f /usr/share/i18n/charmaps/UTF-8.gz
 install_needed
 
 work=$(mktemp -d)
@@ -70,7 +72,7 @@ DESTDIR="$work/stage" cmake --install build-package >/dev/null
 for file in usr/games/masumekuri usr/share/man/man6/masumekuri.6 \
     usr/share/man/ja/man6/masumekuri.6 usr/share/doc/masumekuri/README.md \
     usr/share/doc/masumekuri/README.ja.md usr/share/doc/masumekuri/LICENSE \
-    usr/share/doc/masumekuri/puzzles/singles.txt; do
+    usr/share/doc/masumekuri/puzzles/singles.txt usr/share/locale/ja/LC_MESSAGES/masumekuri.mo; do
     grep -qx "$file" "$work/installed" || { echo "the install lacks $file" >&2; exit 1; }
 done
 
@@ -89,8 +91,10 @@ fi
 dpkg-deb --field "$deb" Section Depends
 
 echo "+ installing the package"
-# Some minimal images tell dpkg to leave out manual pages and documents; not these.
-dpkg --path-include='/usr/share/man/*' --path-include='/usr/share/doc/masumekuri/*' -i "$deb"
+# Some minimal images tell dpkg to leave out manual pages, documents and message
+# catalogues; not these.
+dpkg --path-include='/usr/share/man/*' --path-include='/usr/share/doc/masumekuri/*' \
+    --path-include='/usr/share/locale/ja/LC_MESSAGES/masumekuri.mo' -i "$deb"
 iconv -f UTF-8 -t CP932 tests/expected/singles.txt >"$work/expected.out"
 status=0
 setsid -w /usr/games/masumekuri /usr/share/doc/masumekuri/puzzles/singles.txt \
@@ -100,6 +104,17 @@ if [ "$status" -ne 1 ] || ! cmp "$work/expected.out" "$work/narration.out"; then
     exit 1
 fi
 echo "/usr/games/masumekuri: narrated singles.txt to the end, status 1"
+# Under a Japanese locale, made as a user makes it, both installed programs find the
+# installed catalogue.
+localedef -i ja_JP -f UTF-8 ja_JP.UTF-8
+for program in masumekuri masumekuri-rate; do
+    expected=tests/expected/help.ja.txt
+    [ "$program" = masumekuri ] || expected=tests/expected/rate_help.ja.txt
+    LANG=ja_JP.UTF-8 "/usr/games/$program" --help >"$work/help.out"
+    cmp "$expected" "$work/help.out" ||
+        { echo "/usr/games/$program --help under ja_JP.UTF-8 is not the Japanese help" >&2; exit 1; }
+done
+echo "/usr/games/masumekuri and masumekuri-rate: Japanese help under ja_JP.UTF-8"
 [ "$(man -w masumekuri)" = /usr/share/man/man6/masumekuri.6.gz ]
 [ "$(man -w -L ja masumekuri)" = /usr/share/man/ja/man6/masumekuri.6.gz ]
 # Every installed page, as man finds it, renders without a warning.
@@ -110,7 +125,8 @@ echo "man -w finds the English and the Japanese page; all render cleanly"
 
 echo "+ removing the package"
 dpkg -r masumekuri
-for path in /usr/games/masumekuri /usr/share/doc/masumekuri /usr/share/man/man6/masumekuri.6.gz; do
+for path in /usr/games/masumekuri /usr/share/doc/masumekuri /usr/share/man/man6/masumekuri.6.gz \
+    /usr/share/locale/ja/LC_MESSAGES/masumekuri.mo; do
     [ ! -e "$path" ] || { echo "$path is still there after dpkg -r" >&2; exit 1; }
 done
 echo "removed"

@@ -9,11 +9,13 @@ need() {
 }
 
 # What every script that builds and runs the program needs: the build, the Shift_JIS
-# texts (iconv) and runs without a controlling terminal (setsid).
+# texts (iconv), the message catalogues (msgfmt) and runs without a controlling terminal
+# (setsid).
 need_build_tools() {
     need cmake command -v cmake
     need g++ command -v g++
     need libc-bin command -v iconv
+    need gettext command -v msgfmt
     need util-linux command -v setsid
 }
 

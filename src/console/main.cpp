@@ -9,9 +9,12 @@
 #include "console/views.h"
 #include "engine/hint_search.h"
 #include "model/puzzle.h"
+#include "platform/messages.h"
 #include "platform/platform.h"
 
 int main(int argc, char** argv) {
+    // Messages follow the locale; the narration keeps its own rule (start_output).
+    start_messages("masumekuri");
     start_output();
     hint_dialogue = &console_dialogue;
     handle_options(argc, argv);

@@ -1,41 +1,58 @@
 #include "console/puzzle_input.h"
 
-#include <cstdio>
-
 #include "console/exit_status.h"
 #include "console/output.h"
 #include "model/puzzle_text.h"
+#include "platform/messages.h"
 #include "platform/platform.h"
 
 // "masumekuri: NAME has 24 digits; a puzzle needs 81", with where the count starts when
 // a "<" or ">" restarted it, and the common way of writing empty cells when "." is used.
+// Each a whole sentence, as a translation needs it.
 static void report_too_few_digits(const CellReader& reader) {
-    char line[1024];
-    std::snprintf(line, sizeof line, "masumekuri: %s has %d digit%s%s; a puzzle needs 81%s",
-                  puzzle_stream_name(), reader.cells, reader.cells == 1 ? "" : "s",
-                  reader.restarted ? " after its last < or >" : "",
-                  reader.saw_dot ? " (an empty cell is written 0, not .)" : "");
-    write_error_line(line);
+    const char* name = puzzle_stream_name();
+    const int count = reader.cells;
+    if (reader.restarted && reader.saw_dot) {
+        // TRANSLATORS: %s is the puzzle file's name (or "standard input"), %d the digits
+        // it holds; < and > start the puzzle over, . is what many collections write for
+        // an empty cell.
+        report(P_("%s has %d digit after its last < or >; a puzzle needs 81"
+                  " (an empty cell is written 0, not .)",
+                  "%s has %d digits after its last < or >; a puzzle needs 81"
+                  " (an empty cell is written 0, not .)",
+                  count),
+               name, count);
+    } else if (reader.restarted) {
+        report(P_("%s has %d digit after its last < or >; a puzzle needs 81",
+                  "%s has %d digits after its last < or >; a puzzle needs 81", count),
+               name, count);
+    } else if (reader.saw_dot) {
+        report(P_("%s has %d digit; a puzzle needs 81 (an empty cell is written 0, not .)",
+                  "%s has %d digits; a puzzle needs 81 (an empty cell is written 0, not .)", count),
+               name, count);
+    } else {
+        report(
+            P_("%s has %d digit; a puzzle needs 81", "%s has %d digits; a puzzle needs 81", count),
+            name, count);
+    }
 }
 
 // Such givens are narrated all the same, but no solution can keep them both.
 static void warn_about_repeated_givens() {
     Conflict conflict;
     if (!find_conflict(conflict)) return;
-    char unit[64];
+    const int digit = conflict.digit + 1;
     if (conflict.unit == UNIT_ROW) {
-        std::snprintf(unit, sizeof unit, "row %d", conflict.index + 1);
+        report(_("warning: row %d has two %ds; the hints may end without a solution"),
+               conflict.index + 1, digit);
     } else if (conflict.unit == UNIT_COLUMN) {
-        std::snprintf(unit, sizeof unit, "column %d", conflict.index + 1);
+        report(_("warning: column %d has two %ds; the hints may end without a solution"),
+               conflict.index + 1, digit);
     } else {
-        std::snprintf(unit, sizeof unit, "the box with top-left cell (%d,%d)",
-                      conflict.index / 3 * 3 + 1, conflict.index % 3 * 3 + 1);
+        report(_("warning: the box with top-left cell (%d,%d) has two %ds;"
+                 " the hints may end without a solution"),
+               conflict.index / 3 * 3 + 1, conflict.index % 3 * 3 + 1, digit);
     }
-    char line[256];
-    std::snprintf(line, sizeof line,
-                  "masumekuri: warning: %s has two %ds; the hints may end without a solution", unit,
-                  conflict.digit + 1);
-    write_error_line(line);
 }
 
 void read_puzzle() {

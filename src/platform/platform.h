@@ -9,24 +9,20 @@
 enum { EXIT_RUN_FAILED = 2 };
 
 // Output ---------------------------------------------------------------------------
-// Called once, first thing: standard output is unbuffered when it is a terminal (each
-// text is on screen before the next key is awaited), buffered otherwise. A closed
-// standard output ends the run at once, as a failed write does.
+// Called once, after start_messages (platform/messages.h): standard output is unbuffered
+// when it is a terminal (each text is on screen before the next key is awaited), buffered
+// otherwise. A closed standard output ends the run at once, as a failed write does.
 void start_output();
 
 // Writes one whole text (never split inside a character) to standard output. A write
 // that fails ends the run: "masumekuri: cannot write the output: REASON" on standard
-// error and EXIT_RUN_FAILED. (A broken pipe ends it by SIGPIPE, as it ends any program.)
+// error (platform/messages.h writes every message) and EXIT_RUN_FAILED. (A broken pipe
+// ends it by SIGPIPE, as it ends any program.)
 void write_output(const char* bytes, std::size_t length);
 
 // Writes out what standard output holds back in its buffer (a file or a pipe), so that
 // it is there before the program waits for a key; a failure ends the run as above.
 void flush_output();
-
-// One line of English for the person running the program, on standard error; the line
-// feed is added here. When standard output shares the terminal and its last text left
-// a line open, a line feed goes first, so the message stands on a line of its own.
-void write_error_line(const char* text);
 
 // Puzzle file ----------------------------------------------------------------------
 // Opens the one puzzle file; the path is kept for messages, so it must last (argv does).
@@ -42,7 +38,7 @@ void open_puzzle_standard_input();
 // and ends the input.
 int read_puzzle_byte();
 
-// The puzzle's name in messages: its path, or "standard input".
+// The puzzle's name in messages: its path, or "standard input" in the user's language.
 const char* puzzle_stream_name();
 
 // 1 when there is no stream (none was opened, or the open failed) or a read from it

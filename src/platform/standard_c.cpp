@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/messages.h"
 #include "platform/platform.h"
 
 // The last text on standard output did not end with a line feed.
@@ -18,27 +19,18 @@ bool output_line_is_open() {
     return output_line_open;
 }
 
-void write_error_line(const char* text) {
-    const bool shared = errors_share_output_terminal();
-    if (output_line_open && shared) std::fputc('\n', stderr);
-    std::fputs(text, stderr);
-    std::fputc('\n', stderr);
-    if (shared) output_line_open = false;  // the terminal's line is closed now
+void end_open_output_line() {
+    if (!errors_share_output_terminal()) return;
+    if (output_line_open) std::fputc('
+', stderr);
+    output_line_open = false;  // the message that follows ends the terminal's line
 }
-
-void report_file_failure(const char* action, const char* name) {
-    char line[1024];
-    std::snprintf(line, sizeof line, "masumekuri: cannot %s %s: %s", action, name,
-                  std::strerror(errno));
-    write_error_line(line);
 }
 
 // Ends the run on output that could not be written. exit() still tries to write what
 // is left, in vain, and puts the terminal back.
 void fail_output(const char* reason) {
-    char line[256];
-    std::snprintf(line, sizeof line, "masumekuri: cannot write the output: %s", reason);
-    write_error_line(line);
+    report(_("cannot write the output: %s"), reason);
     std::exit(EXIT_RUN_FAILED);
 }
 
@@ -49,7 +41,7 @@ void write_standard_output(const char* bytes, std::size_t length) {
 void flush_output() {
     if (std::fflush(stdout) != 0) fail_output(std::strerror(errno));
     // Every write is checked, so this only catches a write made behind our back.
-    if (std::ferror(stdout)) fail_output("an earlier write failed");
+    if (std::ferror(stdout)) fail_output(_("an earlier write failed"));
 }
 
 void exit_process(int status) {

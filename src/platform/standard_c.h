@@ -6,9 +6,6 @@
 // A byte 26 (Ctrl+Z) ends a puzzle file, as it does a text file on the original console.
 enum { END_OF_FILE_MARK = 26 };
 
-// "masumekuri: cannot ACTION NAME: REASON" on standard error, the reason from errno.
-void report_file_failure(const char* action, const char* name);
-
 // "masumekuri: cannot write the output: REASON" on standard error; ends the run.
 [[noreturn]] void fail_output(const char* reason);
 
@@ -21,6 +18,11 @@ void note_output_line(const char* bytes, std::size_t length);
 // The last text written to standard output left its line open (no line feed at its end,
 // and no message on a shared terminal has ended the line since).
 bool output_line_is_open();
+
+// Set by start_output as the hook of every message: when standard error and standard
+// output are one terminal and the output left its line open, a line feed first, so
+// that the message stands on a line of its own.
+void end_open_output_line();
 
 // Each platform's own: standard error and standard output are one terminal.
 bool errors_share_output_terminal();

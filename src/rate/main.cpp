@@ -3,11 +3,10 @@
 #include <sys/stat.h>
 
 #include <cerrno>
-#include <cinttypes>
-#include <cstdarg>
 #include <cstdio>
 #include <cstring>
 
+#include "platform/messages.h"
 #include "rate/csv.h"
 #include "rate/progress.h"
 #include "rate/puzzle_source.h"
@@ -22,27 +21,17 @@
 enum { EXIT_ALL_RATED = 0, EXIT_LINES_SKIPPED = 1, EXIT_FAILED = 2 };
 
 static const char USAGE[] =
-    "usage: masumekuri-rate [FILE]...\n"
-    "Rates each puzzle (one a line, 81 cells, 0 or . for an empty cell) with the coach's\n"
-    "engine and writes one CSV row for it; reads standard input when no FILE is given or\n"
-    "for -. See masumekuri-rate(6).\n";
+    // TRANSLATORS: lines of at most 80 columns.
+    N_("usage: masumekuri-rate [FILE]...\n"
+       "Rates each puzzle (one a line, 81 cells, 0 or . for an empty cell) with the coach's\n"
+       "engine and writes one CSV row for it; reads standard input when no FILE is given or\n"
+       "for -. See masumekuri-rate(6).\n");
 
 static struct {
     RunTotals totals;
     RunPosition position;
     const char* source;  // the current input's name as given, "-" for standard input
 } run;
-
-// One line on standard error, with the progress line out of its way.
-static void report_problem(const char* format, ...) {
-    char line[8192];  // room for a file name as long as a path may be
-    va_list arguments;
-    va_start(arguments, format);
-    std::vsnprintf(line, sizeof line, format, arguments);
-    va_end(arguments);
-    clear_progress();
-    std::fprintf(stderr, "%s\n", line);
-}
 
 static void rate_and_write(void*, uint64_t line, const Board& cells) {
     Rating rating;
@@ -61,24 +50,40 @@ static void rate_and_write(void*, uint64_t line, const Board& cells) {
 
 static void skip_short_line(void*, uint64_t line, int cells) {
     run.totals.skipped++;
-    report_problem("%s:%" PRIu64 ": only %d of 81 cells; line skipped", run.source, line, cells);
+    // TRANSLATORS: FILE:LINE: and the cells the line holds.
+    write_message(_("%s:%llu: only %d of 81 cells; line skipped"), run.source,
+                  static_cast<unsigned long long>(line), cells);
 }
 
 static void skip_unlisted_lines(void*, uint64_t count, uint64_t first_line, uint64_t last_line) {
     run.totals.skipped += count;
-    report_problem("%s:%" PRIu64 "-%" PRIu64 ": %" PRIu64
-                   " more lines with fewer than 81 cells, not listed one by one (the input"
-                   " cannot be read twice); skipped",
-                   run.source, first_line, last_line, count);
+    write_message(P_("%s:%llu-%llu: %llu more line with fewer than 81 cells, not listed one by"
+                     " one (the input cannot be read twice); skipped",
+                     "%s:%llu-%llu: %llu more lines with fewer than 81 cells, not listed one by"
+                     " one (the input cannot be read twice); skipped",
+                     count),
+                  run.source, static_cast<unsigned long long>(first_line),
+                  static_cast<unsigned long long>(last_line),
+                  static_cast<unsigned long long>(count));
 }
 
 static void skip_short_grid(void*, const CellReader& grid) {
     run.totals.skipped++;
-    report_problem(
-        "%s:1: no line holds 81 cells, and read as one grid the input holds only %d cells;"
-        " skipped%s",
-        run.source, grid.cells,
-        grid.saw_dot ? " (in a grid only 0 is an empty cell, . is not)" : "");
+    if (grid.saw_dot) {
+        write_message(P_("%s:1: no line holds 81 cells, and read as one grid the input holds only"
+                         " %d cell; skipped (in a grid only 0 is an empty cell, . is not)",
+                         "%s:1: no line holds 81 cells, and read as one grid the input holds only"
+                         " %d cells; skipped (in a grid only 0 is an empty cell, . is not)",
+                         grid.cells),
+                      run.source, grid.cells);
+    } else {
+        write_message(P_("%s:1: no line holds 81 cells, and read as one grid the input holds only"
+                         " %d cell; skipped",
+                         "%s:1: no line holds 81 cells, and read as one grid the input holds only"
+                         " %d cells; skipped",
+                         grid.cells),
+                      run.source, grid.cells);
+    }
 }
 
 static void note_bytes_read(void*, uint64_t count) {
@@ -102,7 +107,7 @@ static void rate_input(const char* name) {
     std::FILE* input = standard_input ? stdin : std::fopen(name, "rb");
     if (input == nullptr) {
         run.totals.unreadable_files++;
-        report_problem("masumekuri-rate: cannot open %s: %s", name, std::strerror(errno));
+        report(_("cannot open %s: %s"), name, std::strerror(errno));
         return;
     }
     run.source = name;
@@ -111,12 +116,14 @@ static void rate_input(const char* name) {
     const int error = read_puzzle_source(input, rating_sink);
     if (error != 0) {
         run.totals.unreadable_files++;
-        report_problem("masumekuri-rate: cannot read %s: %s", name, std::strerror(error));
+        report(_("cannot read %s: %s"), name, std::strerror(error));
     }
     if (!standard_input) std::fclose(input);
 }
 
 int main(int argc, char** argv) {
+    start_messages("masumekuri-rate");
+    set_message_hook(clear_progress);
 #ifdef _WIN32
     _setmode(_fileno(stdin), _O_BINARY);  // every byte as it is, Ctrl+Z and CR included
 #endif
@@ -131,10 +138,11 @@ int main(int argc, char** argv) {
         if (std::strcmp(argument, "--") == 0) {
             options_end = i;
         } else if (std::strcmp(argument, "--help") == 0) {
-            std::fputs(USAGE, stdout);
+            std::fputs(_(USAGE), stdout);
             return EXIT_ALL_RATED;
         } else if (argument[0] == '-' && argument[1] != '\0') {
-            std::fprintf(stderr, "masumekuri-rate: unknown option %s\n%s", argument, USAGE);
+            report(_("unknown option %s"), argument);
+            std::fputs(_(USAGE), stderr);
             return EXIT_FAILED;
         }
     }
@@ -155,14 +163,10 @@ int main(int argc, char** argv) {
 
     const bool written = std::fflush(stdout) == 0 && !std::ferror(stdout);
     const int write_error = errno;
-    clear_progress();
-    if (!written) {
-        std::fprintf(stderr, "masumekuri-rate: cannot write the output: %s\n",
-                     std::strerror(write_error));
-    }
-    char summary[256];
+    if (!written) report(_("cannot write the output: %s"), std::strerror(write_error));
+    char summary[512];
     format_summary(summary, sizeof summary, run.totals, seconds_since_start());
-    std::fprintf(stderr, "%s\n", summary);
+    write_message("%s", summary);
 
     if (!written || run.totals.unreadable_files > 0) return EXIT_FAILED;
     return run.totals.skipped > 0 ? EXIT_LINES_SKIPPED : EXIT_ALL_RATED;

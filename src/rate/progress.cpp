@@ -1,9 +1,11 @@
 #include "rate/progress.h"
 
 #include <chrono>
-#include <cinttypes>
+#include <cstdarg>
 #include <cstdio>
 #include <cstring>
+
+#include "platform/messages.h"
 
 #ifdef _WIN32
 #include <io.h>
@@ -28,40 +30,65 @@ static double per_second(uint64_t count, double seconds) {
     return seconds > 0 ? static_cast<double>(count) / seconds : 0;
 }
 
-static const char* plural(uint64_t count, const char* one, const char* more) {
-    return count == 1 ? one : more;
+// printf's own way of writing a uint64_t, whatever its type is here.
+static unsigned long long wide(uint64_t count) {
+    return count;
+}
+
+// Appends to the text in `out` as snprintf would write it at its end.
+static void append(char* out, std::size_t size, const char* format, ...) MESSAGE_FORMAT(3);
+static void append(char* out, std::size_t size, const char* format, ...) {
+    const std::size_t length = std::strlen(out);
+    va_list arguments;
+    va_start(arguments, format);
+    std::vsnprintf(out + length, size - length, format, arguments);
+    va_end(arguments);
 }
 
 void format_progress(char* out, std::size_t size, const RunPosition& position, double seconds) {
-    const int length = std::snprintf(
-        out, size, "masumekuri-rate: %" PRIu64 " %s, %.0f a second", position.puzzles,
-        plural(position.puzzles, "puzzle", "puzzles"), per_second(position.puzzles, seconds));
-    if (position.size == 0 || length < 0 || static_cast<std::size_t>(length) >= size) return;
+    const unsigned long long puzzles = wide(position.puzzles);
+    const double rate = per_second(position.puzzles, seconds);
+    std::snprintf(out, size, "masumekuri-rate: ");
+    if (position.size == 0) {
+        append(out, size, P_("%llu puzzle, %.0f a second", "%llu puzzles, %.0f a second", puzzles),
+               puzzles, rate);
+        return;
+    }
     uint64_t percent = position.bytes_read * 100 / position.size;
     if (percent > 100) percent = 100;  // the file grew while it was read
-    char* rest = out + length;
-    const std::size_t room = size - static_cast<std::size_t>(length);
     if (position.input_count > 1) {
-        std::snprintf(rest, room, ", input %d of %d %" PRIu64 "%% read", position.input_number,
-                      position.input_count, percent);
+        append(out, size,
+               P_("%llu puzzle, %.0f a second, input %d of %d %llu%% read",
+                  "%llu puzzles, %.0f a second, input %d of %d %llu%% read", puzzles),
+               puzzles, rate, position.input_number, position.input_count, wide(percent));
     } else {
-        std::snprintf(rest, room, ", %" PRIu64 "%% read", percent);
+        append(out, size,
+               P_("%llu puzzle, %.0f a second, %llu%% read",
+                  "%llu puzzles, %.0f a second, %llu%% read", puzzles),
+               puzzles, rate, wide(percent));
     }
 }
 
+// Clauses, each with its own count, joined by a separator that the translation chooses.
 void format_summary(char* out, std::size_t size, const RunTotals& totals, double seconds) {
-    const int length = std::snprintf(
-        out, size,
-        "masumekuri-rate: %" PRIu64 " %s rated: %" PRIu64 " finished, %" PRIu64 " stuck, %" PRIu64
-        " invalid; %" PRIu64 " %s skipped; %.3f s, %.0f puzzles a second",
-        totals.rated, plural(totals.rated, "puzzle", "puzzles"), totals.finished, totals.stuck,
-        totals.invalid, totals.skipped, plural(totals.skipped, "line", "lines"), seconds,
-        per_second(totals.rated, seconds));
-    if (totals.unreadable_files == 0 || length < 0 || static_cast<std::size_t>(length) >= size) {
-        return;
-    }
-    std::snprintf(out + length, size - static_cast<std::size_t>(length), "; %" PRIu64 " %s unread",
-                  totals.unreadable_files, plural(totals.unreadable_files, "input", "inputs"));
+    const unsigned long long rated = wide(totals.rated);
+    const unsigned long long skipped = wide(totals.skipped);
+    const unsigned long long unread = wide(totals.unreadable_files);
+    // TRANSLATORS: between the clauses of the rater's closing summary.
+    const char* separator = _("; ");
+    std::snprintf(out, size, "masumekuri-rate: ");
+    append(out, size,
+           P_("%llu puzzle rated: %llu finished, %llu stuck, %llu invalid",
+              "%llu puzzles rated: %llu finished, %llu stuck, %llu invalid", rated),
+           rated, wide(totals.finished), wide(totals.stuck), wide(totals.invalid));
+    append(out, size, "%s", separator);
+    append(out, size, P_("%llu line skipped", "%llu lines skipped", skipped), skipped);
+    append(out, size, "%s", separator);
+    append(out, size, _("%.3f s, %.0f puzzles a second"), seconds,
+           per_second(totals.rated, seconds));
+    if (unread == 0) return;
+    append(out, size, "%s", separator);
+    append(out, size, P_("%llu input unread", "%llu inputs unread", unread), unread);
 }
 
 void start_progress() {
@@ -79,9 +106,9 @@ void show_progress(const RunPosition& position) {
     const Clock::time_point now = Clock::now();
     if (milliseconds(now - progress.start) < FIRST_DRAW_AFTER_MS) return;
     if (progress.drawn_width > 0 && milliseconds(now - progress.drawn_at) < REDRAW_AFTER_MS) return;
-    char line[160];
+    char line[256];
     format_progress(line, sizeof line, position, seconds_since_start());
-    const int width = static_cast<int>(std::strlen(line));
+    const int width = display_width(line);
     // Blanks over what is left of a longer line drawn before.
     const int padding = progress.drawn_width > width ? progress.drawn_width - width : 0;
     std::fprintf(stderr, "\r%s%*s", line, padding, "");

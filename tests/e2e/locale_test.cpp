@@ -15,6 +15,7 @@
 
 #include "program_run.h"
 #include "pty_session.h"
+#include "test_locales.h"
 
 namespace {
 
@@ -39,41 +40,12 @@ std::string encoded(const std::string& utf8_text, Encoding encoding) {
     return encoding == UTF8 ? utf8_text : sjis(utf8_text);
 }
 
-// A ja_JP.SJIS locale: none is shipped ready-made, so localedef builds one from the
-// locales package's sources into a directory of its own, which LOCPATH points the
-// program to; the directory goes again at the end.
-class ShiftJisLocale {
-  public:
-    ShiftJisLocale()
-        : directory_(::testing::TempDir() + "masumekuri-locale-" + std::to_string(getpid())) {
-        mkdir(directory_.c_str(), 0755);
-        // -c: localedef refuses a character map that is not ASCII-compatible without it.
-        const std::string make =
-            "localedef -c -f SHIFT_JIS -i ja_JP '" + directory_ + "/ja_JP.SJIS' >/dev/null 2>&1";
-        if (std::system(make.c_str()) == -1) return;
-        // Built or not, only the charmap the C library then reports counts.
-        const std::string check = locpath() + " LC_ALL=ja_JP.SJIS locale charmap 2>/dev/null";
-        std::FILE* answer = popen(check.c_str(), "r");
-        if (answer == nullptr) return;
-        char charmap[64] = "";
-        ready_ = std::fgets(charmap, sizeof charmap, answer) != nullptr &&
-                 std::string(charmap) == "SHIFT_JIS\n";
-        pclose(answer);
-    }
-    ~ShiftJisLocale() { std::system(("rm -rf '" + directory_ + "'").c_str()); }
-    bool ready() const { return ready_; }
-    std::string locpath() const { return "LOCPATH=" + directory_; }
-
-  private:
-    std::string directory_;
-    bool ready_ = false;
-};
-
 struct LocaleCase {
     const char* name;
     std::vector<std::string> environment;  // LC_ALL, LC_CTYPE and LANG are always set
     Encoding shown;
-    bool builds_shift_jis_locale = false;
+    // A Japanese locale built for the test, added to the environment.
+    std::optional<JapaneseLocale> japanese = std::nullopt;
 };
 
 void PrintTo(const LocaleCase& c, std::ostream* out) {
@@ -88,11 +60,10 @@ class OnTerminal : public ::testing::TestWithParam<LocaleCase> {};
 TEST_P(OnTerminal, ShowsTheNarrationInTheLocalesEncoding) {
     const LocaleCase& c = GetParam();
     std::vector<std::string> environment = c.environment;
-    std::optional<ShiftJisLocale> shift_jis_locale;
-    if (c.builds_shift_jis_locale) {
-        shift_jis_locale.emplace();
-        if (!shift_jis_locale->ready()) GTEST_SKIP() << "localedef cannot build ja_JP.SJIS here";
-        environment.push_back(shift_jis_locale->locpath());
+    if (c.japanese) {
+        const std::string path = locale_path(*c.japanese);
+        if (path.empty()) GTEST_SKIP() << "localedef cannot build " << locale_name(*c.japanese);
+        environment.push_back(path);
     }
     const std::string expected = encoded(expected_run_utf8(), c.shown);
     const std::string first_stage = encoded(FIRST_STAGE_UTF8, c.shown);
@@ -126,7 +97,14 @@ const LocaleCase LOCALE_CASES[] = {
     {"LC_CTYPE_C_UTF8", {"LC_ALL=", "LC_CTYPE=C.UTF-8", "LANG=C"}, UTF8},
     {"LC_ALL_C_over_LANG_UTF8", {"LC_ALL=C", "LC_CTYPE=", "LANG=C.UTF-8"}, SHIFT_JIS},
     {"no_locale_set", {"LC_ALL=", "LC_CTYPE=", "LANG="}, SHIFT_JIS},
-    {"ja_JP_SJIS", {"LC_ALL=ja_JP.SJIS", "LC_CTYPE=", "LANG="}, SHIFT_JIS, true},
+    {"ja_JP_SJIS",
+     {"LC_ALL=ja_JP.SJIS", "LC_CTYPE=", "LANG="},
+     SHIFT_JIS,
+     JapaneseLocale::SHIFT_JIS},
+    // A Japanese desktop: the messages are in Japanese, and the narration is converted
+    // exactly as under any other UTF-8 locale.
+    {"ja_JP_UTF8", {"LC_ALL=", "LC_CTYPE=", "LANG=ja_JP.UTF-8"}, UTF8, JapaneseLocale::UTF8},
+    {"LANGUAGE_ja_over_C", {"LANGUAGE=ja", "LC_ALL=C", "LC_CTYPE=", "LANG="}, SHIFT_JIS},
     // Named but not installed (as over ssh): the codeset in the name decides, from the
     // first of the three that is set.
     {"uninstalled_LANG_UTF8", {"LC_ALL=", "LC_CTYPE=", "LANG=xx_XX.UTF-8"}, UTF8},

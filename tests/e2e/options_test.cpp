@@ -19,8 +19,9 @@ const std::string VERSION_LINE = "masumekuri " MASUMEKURI_VERSION "\n";
 const std::string USAGE_LINE =
     "usage: masumekuri PUZZLE-FILE (- reads standard input; or --help, --version)\n";
 
-// The whole --help text as a UTF-8 terminal shows it.
-std::string help_utf8() {
+// The whole --help text in English, as every locale but a Japanese one shows it (the
+// Japanese text is checked with the other messages, in messages_test.cpp).
+std::string help_text() {
     return read_file(EXPECTED_DIR "/help.txt");
 }
 
@@ -42,15 +43,14 @@ void PrintTo(const Answer& answer, std::ostream* out) {
 
 class Answers : public ::testing::TestWithParam<Answer> {};
 
-// Without a terminal the help is the Shift_JIS bytes, whatever the locale, as the
-// narration is; the first option on the command line decides, wherever it stands.
+// The first option on the command line decides, wherever it stands.
 TEST_P(Answers, PrintOnlyTheAnswerAndExitWithZero) {
     const Answer& answer = GetParam();
     RunSetup setup;
     setup.env = answer.environment;
     const ProgramRun run = run_without_terminal(answer.args, setup);
     EXPECT_EQ(run.status, 0);
-    EXPECT_EQ(run.output, answer.help ? sjis(help_utf8()) : VERSION_LINE);
+    EXPECT_EQ(run.output, answer.help ? help_text() : VERSION_LINE);
     EXPECT_EQ(run.errors, "");
 }
 
@@ -71,7 +71,6 @@ struct TerminalAnswer {
     const char* name;
     const char* option;
     const char* locale;  // LC_ALL
-    bool utf8;
 };
 
 void PrintTo(const TerminalAnswer& answer, std::ostream* out) {
@@ -80,23 +79,20 @@ void PrintTo(const TerminalAnswer& answer, std::ostream* out) {
 
 class TerminalAnswers : public ::testing::TestWithParam<TerminalAnswer> {};
 
-// On a terminal the help is written as the narration is: UTF-8 when the locale says
-// so, the Shift_JIS bytes otherwise. The version line is ASCII either way.
-TEST_P(TerminalAnswers, ShowTheAnswerInTheLocalesEncoding) {
+// On a terminal too: the help is a message, in the locale's language and character set,
+// not a text of the narration, which a UTF-8 terminal gets converted.
+TEST_P(TerminalAnswers, ShowTheAnswerAsItIs) {
     const TerminalAnswer& answer = GetParam();
     TerminalRun run({answer.option}, {std::string("LC_ALL=") + answer.locale});
     EXPECT_EQ(run.wait_exit(), 0);
-    std::string expected = VERSION_LINE;
-    if (std::string(answer.option) == "--help") {
-        expected = answer.utf8 ? help_utf8() : sjis(help_utf8());
-    }
-    EXPECT_EQ(normalize_newlines(run.output()), expected);
+    const bool help = std::string(answer.option) == "--help";
+    EXPECT_EQ(normalize_newlines(run.output()), help ? help_text() : VERSION_LINE);
 }
 
 const TerminalAnswer TERMINAL_ANSWERS[] = {
-    {"help_utf8", "--help", "C.UTF-8", true},
-    {"help_c_locale", "--help", "C", false},
-    {"version_utf8", "--version", "C.UTF-8", true},
+    {"help_utf8", "--help", "C.UTF-8"},
+    {"help_c_locale", "--help", "C"},
+    {"version_utf8", "--version", "C.UTF-8"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Options, TerminalAnswers, ::testing::ValuesIn(TERMINAL_ANSWERS),

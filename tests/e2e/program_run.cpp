@@ -18,6 +18,15 @@
 
 namespace {
 
+// The programs speak the user's language. The tests expect English unless they choose a
+// locale themselves, so none of the developer's is passed on to the programs they start.
+const bool locale_cleared = [] {
+    for (const char* name : {"LANGUAGE", "LC_ALL", "LC_MESSAGES", "LC_CTYPE", "LANG"}) {
+        unsetenv(name);
+    }
+    return true;
+}();
+
 int status_of(int wait_status) {
     if (WIFEXITED(wait_status)) return WEXITSTATUS(wait_status);
     if (WIFSIGNALED(wait_status)) return 128 + WTERMSIG(wait_status);

@@ -2,9 +2,17 @@
 // not depend on the engine's answers.
 #include <gtest/gtest.h>
 
+#include <clocale>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
+
+#ifdef MASUMEKURI_NLS
+#include <libintl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#endif
 
 #include "engine/hint_search.h"
 #include "rate/csv.h"
@@ -145,5 +153,61 @@ TEST(RateProgress, ShowsTheShareReadOfARegularFile) {
     format_progress(line, sizeof line, {40, 1500, 1000, 2, 3}, 1.0);
     EXPECT_STREQ(line, "masumekuri-rate: 40 puzzles, 40 a second, input 2 of 3 100% read");
 }
+
+#ifdef MASUMEKURI_NLS
+// What `make` returns when the build folder's Japanese catalogue is in use, as the rater
+// has it under a Japanese locale. In a child process, so that this one keeps its locale.
+std::string in_japanese(std::string (*make)()) {
+    int result_pipe[2];
+    if (pipe(result_pipe) != 0) return "no pipe";
+    const pid_t child = fork();
+    if (child == 0) {
+        setenv("LC_ALL", "C.UTF-8", 1);
+        setenv("LANGUAGE", "ja", 1);
+        std::setlocale(LC_ALL, "");
+        bindtextdomain("masumekuri", BUILD_LOCALE_DIR);
+        textdomain("masumekuri");
+        const std::string made = make();
+        _exit(write(result_pipe[1], made.data(), made.size()) < 0 ? 1 : 0);
+    }
+    close(result_pipe[1]);
+    std::string made;
+    char buffer[512];
+    for (ssize_t count; (count = read(result_pipe[0], buffer, sizeof buffer)) > 0;) {
+        made.append(buffer, static_cast<std::size_t>(count));
+    }
+    close(result_pipe[0]);
+    waitpid(child, nullptr, 0);
+    return made;
+}
+
+// The Japanese of each line, with the counts and times of the English cases above.
+TEST(RateLinesInJapanese, SummaryAndProgress) {
+    if (!HAVE_CATALOGUES) GTEST_SKIP() << "built without msgfmt";
+    EXPECT_EQ(in_japanese([] {
+                  char line[512];
+                  format_summary(line, sizeof line, {300, 227, 73, 2, 4, 0}, 1.5);
+                  std::string lines = std::string(line) + "\n";
+                  format_summary(line, sizeof line, {1, 1, 0, 0, 1, 2}, 0.25);
+                  return lines + line;
+              }),
+              "masumekuri-rate: 300問を評価（完成227、行き詰まり73、不正2）、読み飛ばし4行、"
+              "1.500秒（毎秒200問）\n"
+              "masumekuri-rate: 1問を評価（完成1、行き詰まり0、不正0）、読み飛ばし1行、"
+              "0.250秒（毎秒4問）、読めなかった入力2件");
+    EXPECT_EQ(in_japanese([] {
+                  char line[256];
+                  format_progress(line, sizeof line, {12344, 0, 0, 1, 1}, 2.0);
+                  std::string lines = std::string(line) + "\n";
+                  format_progress(line, sizeof line, {1, 250, 1000, 1, 1}, 0.5);
+                  lines += std::string(line) + "\n";
+                  format_progress(line, sizeof line, {40, 1500, 1000, 2, 3}, 1.0);
+                  return lines + line;
+              }),
+              "masumekuri-rate: 12344問、毎秒6172問\n"
+              "masumekuri-rate: 1問、毎秒2問、25%を読み込み済み\n"
+              "masumekuri-rate: 40問、毎秒40問、入力2/3の100%を読み込み済み");
+}
+#endif
 
 }  // namespace

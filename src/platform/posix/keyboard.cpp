@@ -17,6 +17,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/messages.h"
 #include "platform/platform.h"
 #include "platform/posix/key_decoder.h"
 #include "platform/standard_c.h"
@@ -209,9 +210,8 @@ static void catch_signals() {
 // The output goes elsewhere, yet the keys are awaited here: say so, once.
 static void tell_if_output_is_redirected() {
     if (isatty(STDOUT_FILENO) || !isatty(STDERR_FILENO)) return;
-    write_error_line(
-        "masumekuri: output is redirected; keys are still read from this terminal"
-        " (A runs to the end, Q quits)");
+    report("%s", _("output is redirected; keys are still read from this terminal"
+                   " (A runs to the end, Q quits)"));
 }
 
 // Opens the terminal, once; false when there is none. It goes raw at the first wait for

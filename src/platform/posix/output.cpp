@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/messages.h"
 #include "platform/platform.h"
 #include "platform/standard_c.h"
 
@@ -51,15 +52,18 @@ static bool locale_name_says_utf8() {
 
 static bool terminal_expects_utf8() {
     // The character set comes from the environment (LC_ALL, LC_CTYPE, LANG), as every
-    // program takes it; the rest of the program keeps running in the C locale.
-    if (setlocale(LC_CTYPE, "") == nullptr) return locale_name_says_utf8();
-    const char* codeset = nl_langinfo(CODESET);
+    // program takes it. Asked of a locale object of its own, so the answer never depends
+    // on what the program's messages set.
+    const locale_t from_environment = newlocale(LC_CTYPE_MASK, "", static_cast<locale_t>(0));
+    if (from_environment == static_cast<locale_t>(0)) return locale_name_says_utf8();
+    const char* codeset = nl_langinfo_l(CODESET, from_environment);
     const bool utf8 = is_utf8(codeset, std::strlen(codeset));
-    setlocale(LC_CTYPE, "C");
+    freelocale(from_environment);
     return utf8;
 }
 
 void start_output() {
+    set_message_hook(end_open_output_line);
     // With standard output closed, the puzzle file or the terminal opened later would take
     // its place, and the narration would go there. Nothing could be written anyway.
     if (fcntl(STDOUT_FILENO, F_GETFD) < 0) fail_output(std::strerror(errno));

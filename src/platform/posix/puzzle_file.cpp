@@ -2,6 +2,9 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <cstring>
+
+#include "platform/messages.h"
 #include "platform/platform.h"
 #include "platform/standard_c.h"
 
@@ -30,11 +33,11 @@ void open_puzzle_stream(const char* path) {
     do descriptor = open(path, O_RDONLY | O_CLOEXEC);
     while (descriptor < 0 && errno == EINTR);
     use_puzzle_descriptor(descriptor, path);
-    if (descriptor < 0) report_file_failure("open", path);
+    if (descriptor < 0) report(_("cannot open %s: %s"), path, std::strerror(errno));
 }
 
 void open_puzzle_standard_input() {
-    use_puzzle_descriptor(STDIN_FILENO, "standard input");
+    use_puzzle_descriptor(STDIN_FILENO, _("standard input"));
 }
 
 // Refills the buffer; false at end of file, on a read error, or without a file.
@@ -45,7 +48,7 @@ static bool fill_puzzle_buffer() {
     while (count < 0 && errno == EINTR);
     if (count < 0) {
         // A directory, for one, opens but cannot be read.
-        report_file_failure("read", puzzle_stream.name);
+        report(_("cannot read %s: %s"), puzzle_stream.name, std::strerror(errno));
         puzzle_stream.read_failed = true;
     }
     if (count <= 0) return false;

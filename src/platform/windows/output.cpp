@@ -4,6 +4,7 @@
 
 #include <cstdio>
 
+#include "platform/messages.h"
 #include "platform/platform.h"
 #include "platform/standard_c.h"
 
@@ -23,6 +24,7 @@ static wchar_t characters[PIECE_BYTES];        // one piece, converted
 static wchar_t console_text[PIECE_BYTES * 2];  // the same with CR before each LF
 
 void start_output() {
+    set_message_hook(end_open_output_line);
     // Text mode: each line feed leaves as CR LF, every other byte unchanged.
     _setmode(_fileno(stdout), _O_TEXT);
     HANDLE handle = GetStdHandle(STD_OUTPUT_HANDLE);

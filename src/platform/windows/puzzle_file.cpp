@@ -1,5 +1,8 @@
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 
+#include "platform/messages.h"
 #include "platform/platform.h"
 #include "platform/standard_c.h"
 
@@ -13,12 +16,12 @@ static bool read_failed = false;      // the end came from a failed read, alread
 void open_puzzle_stream(const char* path) {
     puzzle_name = path;
     puzzle_stream = std::fopen(path, "rt");
-    if (puzzle_stream == nullptr) report_file_failure("open", path);
+    if (puzzle_stream == nullptr) report(_("cannot open %s: %s"), path, std::strerror(errno));
 }
 
 // Standard input is in text mode already, as a C program's streams start.
 void open_puzzle_standard_input() {
-    puzzle_name = "standard input";
+    puzzle_name = _("standard input");
     puzzle_stream = stdin;
 }
 
@@ -30,7 +33,7 @@ int read_puzzle_byte() {
     if (byte == EOF || byte == END_OF_FILE_MARK) {
         puzzle_ended = true;
         if (std::ferror(puzzle_stream)) {
-            report_file_failure("read", puzzle_name);
+            report(_("cannot read %s: %s"), puzzle_name, std::strerror(errno));
             read_failed = true;
         }
         return -1;

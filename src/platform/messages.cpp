@@ -1,0 +1,200 @@
+#include "platform/messages.h"
+
+#include <clocale>
+#include <cstdarg>
+#include <cstdlib>
+#include <cstring>
+#include <cwchar>
+#include <cwctype>
+
+#ifndef _WIN32
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
+// One catalogue for every program of the project.
+static const char TEXT_DOMAIN[] = "masumekuri";
+
+// The coach's until a program names itself.
+static const char* program_name = "masumekuri";
+static void (*message_hook)() = nullptr;
+
+#ifdef MASUMEKURI_NLS
+enum { PATH_ROOM = 4096 };
+static char beside_program[PATH_ROOM + sizeof "/locale"];
+
+// The folder "locale" beside the running program when there is one, as in the build
+// folder, where the catalogues are built; else the place they are installed in.
+static const char* catalogue_folder() {
+    const ssize_t length = readlink("/proc/self/exe", beside_program, PATH_ROOM);
+    if (length <= 0 || length >= PATH_ROOM) return MASUMEKURI_LOCALEDIR;
+    beside_program[length] = '\0';
+    char* last_slash = std::strrchr(beside_program, '/');
+    if (last_slash == nullptr) return MASUMEKURI_LOCALEDIR;
+    std::strcpy(last_slash, "/locale");
+    struct stat folder;
+    if (stat(beside_program, &folder) != 0 || !S_ISDIR(folder.st_mode)) return MASUMEKURI_LOCALEDIR;
+    return beside_program;
+}
+#endif
+
+void start_messages(const char* program) {
+    program_name = program;
+#ifndef _WIN32
+    // Also the character set, which decides below what a name's bytes are.
+    std::setlocale(LC_ALL, "");
+#endif
+#ifdef MASUMEKURI_NLS
+    bindtextdomain(TEXT_DOMAIN, catalogue_folder());
+    textdomain(TEXT_DOMAIN);
+#endif
+}
+
+void set_message_hook(void (*before_line)()) {
+    message_hook = before_line;
+}
+
+// A line goes out in pieces of this size; all but the longest lines in one.
+static struct {
+    char bytes[4096];
+    std::size_t length;
+} piece;
+
+static void write_piece() {
+    std::fwrite(piece.bytes, 1, piece.length, stderr);
+    piece.length = 0;
+}
+
+static void put(const char* bytes, std::size_t length) {
+    for (std::size_t i = 0; i < length; i++) {
+        if (piece.length == sizeof piece.bytes) write_piece();
+        piece.bytes[piece.length++] = bytes[i];
+    }
+}
+
+// \a \b \t \n \v \f \r for bytes 7 to 13, as C writes them; \xNN for any other.
+static void put_escaped_byte(unsigned char byte) {
+    static const char letters[] = "abtnvfr";
+    static const char hex[] = "0123456789abcdef";
+    if (byte >= 7 && byte <= 13) {
+        const char escape[] = {'\\', letters[byte - 7]};
+        put(escape, sizeof escape);
+    } else {
+        const char escape[] = {'\\', 'x', hex[byte >> 4], hex[byte & 15]};
+        put(escape, sizeof escape);
+    }
+}
+
+#ifdef _WIN32
+// Windows: the program runs in the C locale and its names are code page bytes, whose
+// second bytes are never control codes; a backslash separates folders.
+static std::size_t next_character(const char* text, std::size_t, std::mbstate_t&, bool& escaped) {
+    const unsigned char byte = static_cast<unsigned char>(text[0]);
+    escaped = byte < 0x20 || byte == 0x7F;
+    return 1;
+}
+#else
+// The length of the character that starts at `text` in the locale's set, and whether it
+// is written escaped: a control character (C0, DEL, C1, the Unicode line separators), a
+// backslash, or a byte that starts no character, which counts as one.
+static std::size_t next_character(const char* text, std::size_t left, std::mbstate_t& state,
+                                  bool& escaped) {
+    wchar_t character;
+    const std::size_t length = std::mbrtowc(&character, text, left, &state);
+    if (length == 0 || length > left) {  // (size_t)-1 and -2 too: no character here
+        state = std::mbstate_t();
+        escaped = true;
+        return 1;
+    }
+    escaped = std::iswcntrl(static_cast<wint_t>(character)) || (length == 1 && text[0] == '\\');
+    return length;
+}
+#endif
+
+static void put_escaped(const char* text, std::size_t length) {
+    std::mbstate_t state = std::mbstate_t();
+    for (std::size_t at = 0; at < length;) {
+        bool escaped;
+        const std::size_t size = next_character(text + at, length - at, state, escaped);
+        if (!escaped) {
+            put(text + at, size);
+        } else if (text[at] == '\\') {
+            put("\\\\", 2);
+        } else {
+            for (std::size_t i = 0; i < size; i++) {
+                put_escaped_byte(static_cast<unsigned char>(text[at + i]));
+            }
+        }
+        at += size;
+    }
+}
+
+// Formatted whole: in a static buffer when it fits (every message but those with very
+// long names), else in one allocated for it, so that nothing is ever cut.
+static void write_line(bool named, const char* format, std::va_list arguments) {
+    static char formatted[4096];
+    std::va_list again;
+    va_copy(again, arguments);
+    const int needed = std::vsnprintf(formatted, sizeof formatted, format, arguments);
+    std::size_t length = needed > 0 ? static_cast<std::size_t>(needed) : 0;
+    const char* text = formatted;
+    char* allocated = nullptr;
+    if (length >= sizeof formatted) {
+        allocated = static_cast<char*>(std::malloc(length + 1));
+        if (allocated != nullptr) {
+            std::vsnprintf(allocated, length + 1, format, again);
+            text = allocated;
+        } else {
+            length = sizeof formatted - 1;  // out of memory: the most there is room for
+        }
+    }
+    va_end(again);
+    if (message_hook != nullptr) message_hook();
+    if (named) {
+        put(program_name, std::strlen(program_name));
+        put(": ", 2);
+    }
+    put_escaped(text, length);
+    put("\n", 1);
+    write_piece();
+    std::free(allocated);
+}
+
+void write_message(const char* format, ...) {
+    std::va_list arguments;
+    va_start(arguments, format);
+    write_line(false, format, arguments);
+    va_end(arguments);
+}
+
+void report(const char* format, ...) {
+    std::va_list arguments;
+    va_start(arguments, format);
+    write_line(true, format, arguments);
+    va_end(arguments);
+}
+
+int display_width(const char* text) {
+    std::size_t left = std::strlen(text);
+#ifdef _WIN32
+    return static_cast<int>(left);
+#else
+    int width = 0;
+    std::mbstate_t state = std::mbstate_t();
+    while (left > 0) {
+        wchar_t character;
+        std::size_t length = std::mbrtowc(&character, text, left, &state);
+        int columns = 1;
+        if (length == 0 || length > left) {
+            state = std::mbstate_t();
+            length = 1;
+        } else {
+            columns = wcwidth(character);
+        }
+        width += columns > 0 ? columns : 0;
+        text += length;
+        left -= length;
+    }
+    return width;
+#endif
+}

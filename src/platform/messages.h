@@ -1,0 +1,55 @@
+// What every program of the project tells the person running it, in that person's
+// language: gettext with English message ids (the ids themselves where there is no
+// gettext, as on Windows), and one writer that formats a message whole and writes it
+// as one line on standard error.
+//
+// Wrap each message id in _() where it is used, in N_() where it is only named (a
+// table), in P_() when it holds a count; `cmake --build build --target pot` finds them
+// all under src/ and regenerates po/masumekuri.pot. Include it in .cpp files only: its _
+// would clash with other libraries' (GoogleMock's testing::_).
+#pragma once
+
+#include <cstdio>  // MinGW's __MINGW_PRINTF_FORMAT
+
+#ifdef MASUMEKURI_NLS
+#include <libintl.h>
+#define _(message) gettext(message)
+#define P_(one, more, count) ngettext(one, more, count)
+#else
+#define _(message) (message)
+#define P_(one, more, count) ((count) == 1 ? (one) : (more))
+#endif
+#define N_(message) message
+
+// The compiler checks each format against its arguments (MinGW's printf is its own).
+#if defined(__MINGW_PRINTF_FORMAT)
+#define MESSAGE_FORMAT(position) \
+    __attribute__((format(__MINGW_PRINTF_FORMAT, position, position + 1)))
+#elif defined(__GNUC__)
+#define MESSAGE_FORMAT(position) __attribute__((format(printf, position, position + 1)))
+#else
+#define MESSAGE_FORMAT(position)
+#endif
+
+// First thing in main: the language and the character set from the environment
+// (LANGUAGE, LC_ALL, LC_MESSAGES, LANG), and the catalogue, looked for beside the
+// program before the installed place. `program` starts each line of report().
+void start_messages(const char* program);
+
+// Called before each message line is written: the coach ends a line its output left
+// open, the rater takes its progress line off the screen.
+void set_message_hook(void (*before_line)());
+
+// The message formatted from `format` (already translated), then a line feed, on
+// standard error. Nothing is cut, however long the names in it. Control characters are
+// written escaped (\n, \t, \x1b, ...), and so are bytes that are no character of the
+// locale's set, so the message is one line and no file name can reach the terminal as
+// a control sequence; on POSIX a backslash is written \\, so that an escape is never
+// taken for a name's own text (on Windows it separates folders and stays as it is).
+void write_message(const char* format, ...) MESSAGE_FORMAT(1);
+
+// The same, after "PROGRAM: ".
+void report(const char* format, ...) MESSAGE_FORMAT(1);
+
+// How many terminal columns the text takes: a wide character, as Japanese ones are, two.
+int display_width(const char* text);
