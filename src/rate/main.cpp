@@ -17,15 +17,19 @@
 #include <fcntl.h>
 #include <io.h>
 #define fileno _fileno
+#define isatty _isatty
+#else
+#include <unistd.h>
 #endif
 
 enum { EXIT_ALL_RATED = 0, EXIT_LINES_SKIPPED = 1, EXIT_FAILED = 2 };
 
 static const char USAGE[] =
     "usage: masumekuri-rate [FILE]...\n"
-    "Rates each puzzle (one a line, 81 cells, 0 or . for an empty cell) with the coach's\n"
-    "engine and writes one CSV row for it; reads standard input when no FILE is given or\n"
-    "for -. See masumekuri-rate(6).\n";
+    "Rates each puzzle (a line of 81 cells, or a grid of nine rows of nine; 0 or . for an\n"
+    "empty cell) with the coach's engine and writes one CSV row for it; reads standard\n"
+    "input when no FILE is given or for -. --version prints the version.\n"
+    "See masumekuri-rate(6).\n";
 
 static struct {
     RunTotals totals;
@@ -64,21 +68,26 @@ static void skip_short_line(void*, uint64_t line, int cells) {
     report_problem("%s:%" PRIu64 ": only %d of 81 cells; line skipped", run.source, line, cells);
 }
 
-static void skip_unlisted_lines(void*, uint64_t count, uint64_t first_line, uint64_t last_line) {
+static void skip_short_rows(void*, uint64_t first_line, int rows) {
+    run.totals.skipped++;
+    report_problem("%s:%" PRIu64 ": only %d of 9 rows; grid skipped", run.source, first_line, rows);
+}
+
+static void skip_unlisted_problems(void*, uint64_t count, uint64_t first_line, uint64_t last_line) {
     run.totals.skipped += count;
     report_problem("%s:%" PRIu64 "-%" PRIu64 ": %" PRIu64
-                   " more lines with fewer than 81 cells, not listed one by one (the input"
+                   " more short lines and grids, not listed one by one (the input"
                    " cannot be read twice); skipped",
                    run.source, first_line, last_line, count);
 }
 
-static void skip_short_grid(void*, const CellReader& grid) {
+static void skip_short_coach_grid(void*, const CellReader& grid) {
     run.totals.skipped++;
     report_problem(
-        "%s:1: no line holds 81 cells, and read as one grid the input holds only %d cells;"
-        " skipped%s",
+        "%s:1: no line holds 81 cells and no grid nine rows, and read as the coach reads it"
+        " the input holds only %d cells; skipped%s",
         run.source, grid.cells,
-        grid.saw_dot ? " (in a grid only 0 is an empty cell, . is not)" : "");
+        grid.saw_dot ? " (read that way only 0 is an empty cell, . is not)" : "");
 }
 
 static void note_bytes_read(void*, uint64_t count) {
@@ -86,9 +95,10 @@ static void note_bytes_read(void*, uint64_t count) {
     show_progress(run.position);
 }
 
-static const SourceSink rating_sink = {nullptr,         rate_and_write,
-                                       skip_short_line, skip_unlisted_lines,
-                                       skip_short_grid, note_bytes_read};
+static const SourceSink rating_sink = {
+    nullptr,         rate_and_write,         skip_short_line,
+    skip_short_rows, skip_unlisted_problems, skip_short_coach_grid,
+    note_bytes_read};
 
 // The size of a regular file, for the progress line; 0 for anything else.
 static uint64_t regular_file_size(std::FILE* file) {
@@ -120,8 +130,11 @@ int main(int argc, char** argv) {
 #ifdef _WIN32
     _setmode(_fileno(stdin), _O_BINARY);  // every byte as it is, Ctrl+Z and CR included
 #endif
+    // On a terminal each row shows as soon as its puzzle is rated; elsewhere rows go out in
+    // large writes.
     static char output_buffer[1 << 16];
-    std::setvbuf(stdout, output_buffer, _IOFBF, sizeof output_buffer);
+    std::setvbuf(stdout, output_buffer, isatty(fileno(stdout)) ? _IOLBF : _IOFBF,
+                 sizeof output_buffer);
 
     // Every argument is an input, "-" standard input; one that begins with "-" is an
     // option until a "--", which ends them.
@@ -132,6 +145,9 @@ int main(int argc, char** argv) {
             options_end = i;
         } else if (std::strcmp(argument, "--help") == 0) {
             std::fputs(USAGE, stdout);
+            return EXIT_ALL_RATED;
+        } else if (std::strcmp(argument, "--version") == 0) {
+            std::fputs("masumekuri-rate " MASUMEKURI_VERSION "\n", stdout);
             return EXIT_ALL_RATED;
         } else if (argument[0] == '-' && argument[1] != '\0') {
             std::fprintf(stderr, "masumekuri-rate: unknown option %s\n%s", argument, USAGE);
