@@ -170,7 +170,7 @@ constexpr int SETTLE_LIMIT_MS = 10000;
 // open: its settings stay readable after the program has ended.
 TerminalRun::TerminalRun(const std::vector<std::string>& args, const std::vector<std::string>& env,
                          const TerminalSetup& setup) {
-    std::vector<std::string> arguments = {MASUMEKURI_BINARY};
+    std::vector<std::string> arguments = {setup.program};
     arguments.insert(arguments.end(), args.begin(), args.end());
     std::vector<std::string> environment = environment_with(env);
     std::vector<char*> argv = pointers_to(arguments);
@@ -224,6 +224,7 @@ TerminalRun::TerminalRun(const std::vector<std::string>& args, const std::vector
     }
     program_pid_ = pid_;
     as_job_ = setup.as_job;
+    reads_lines_ = setup.reads_lines;
     if (setup.output_to_pipe) {
         close(output_pipe[1]);
         pipe_ = output_pipe[0];
@@ -284,7 +285,9 @@ bool TerminalRun::in_raw_mode() const {
 
 void TerminalRun::type(const std::string& bytes) {
     const auto deadline = after(RAW_MODE_WAIT_MS);
-    while (!in_raw_mode() && !reap(WNOHANG) && milliseconds_until(deadline) > 0) read_available(5);
+    while (!reads_lines_ && !in_raw_mode() && !reap(WNOHANG) && milliseconds_until(deadline) > 0) {
+        read_available(5);
+    }
     if (master_ < 0) {
         ADD_FAILURE() << "type() after close_terminal()";
         return;
