@@ -84,7 +84,7 @@ static void skip_unlisted_problems(void*, uint64_t count, uint64_t first_line, u
 static void skip_short_coach_grid(void*, const CellReader& grid) {
     run.totals.skipped++;
     report_problem(
-        "%s:1: no line holds 81 cells and no grid nine rows, and read as the coach reads it"
+        "%s:1: no line holds 81 cells and no grid has nine rows, and read as the coach reads it"
         " the input holds only %d cells; skipped%s",
         run.source, grid.cells,
         grid.saw_dot ? " (read that way only 0 is an empty cell, . is not)" : "");

@@ -231,7 +231,7 @@ INSTANTIATE_TEST_SUITE_P(
         FormatCase{"coach_reading_with_dots",
                    three_lines(dotted(B)),
                    {},
-                   {"FILE:1: no line holds 81 cells and no grid nine rows, and read as the coach "
+                   {"FILE:1: no line holds 81 cells and no grid has nine rows, and read as the coach "
                     "reads it the input holds only 26 cells; skipped (read that way only 0 is an "
                     "empty cell, . is not)"},
                    "0 0 0 0 1",
@@ -239,7 +239,7 @@ INSTANTIATE_TEST_SUITE_P(
         FormatCase{"coach_reading_of_six_rows",
                    nine_lines(B).substr(0, 60),
                    {},
-                   {"FILE:1: no line holds 81 cells and no grid nine rows, and read as the coach "
+                   {"FILE:1: no line holds 81 cells and no grid has nine rows, and read as the coach "
                     "reads it the input holds only 54 cells; skipped"},
                    "0 0 0 0 1",
                    1},
