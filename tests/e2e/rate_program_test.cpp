@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "program_run.h"
+#include "rate_samples.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 #define TEST_PROCESS_IS_SANITIZED true
@@ -28,14 +29,6 @@
 #endif
 
 namespace {
-
-const std::string HEADER =
-    "source,line,puzzle,verdict,valid,hints,column_singles,row_singles,box_singles,only_values,"
-    "advanced,box_line,hidden_pairs,empty_left\n";
-const std::string A =
-    "000071902092046010006080000714000690000010000300009080009000000001000240000030000";
-const std::string B =
-    "000006745540003008000000020000070030205000804100060500000000080091780000000002106";
 
 std::string dotted(const std::string& digits) {
     std::string text = digits;
@@ -228,21 +221,23 @@ INSTANTIATE_TEST_SUITE_P(
                    {},
                    "1 1 0 0 0",
                    0},
-        FormatCase{"coach_reading_with_dots",
-                   three_lines(dotted(B)),
-                   {},
-                   {"FILE:1: no line holds 81 cells and no grid has nine rows, and read as the coach "
-                    "reads it the input holds only 26 cells; skipped (read that way only 0 is an "
-                    "empty cell, . is not)"},
-                   "0 0 0 0 1",
-                   1},
-        FormatCase{"coach_reading_of_six_rows",
-                   nine_lines(B).substr(0, 60),
-                   {},
-                   {"FILE:1: no line holds 81 cells and no grid has nine rows, and read as the coach "
-                    "reads it the input holds only 54 cells; skipped"},
-                   "0 0 0 0 1",
-                   1},
+        FormatCase{
+            "coach_reading_with_dots",
+            three_lines(dotted(B)),
+            {},
+            {"FILE:1: no line holds 81 cells and no grid has nine rows, and read as the coach "
+             "reads it the input holds only 26 cells; skipped (read that way only 0 is an "
+             "empty cell, . is not)"},
+            "0 0 0 0 1",
+            1},
+        FormatCase{
+            "coach_reading_of_six_rows",
+            nine_lines(B).substr(0, 60),
+            {},
+            {"FILE:1: no line holds 81 cells and no grid has nine rows, and read as the coach "
+             "reads it the input holds only 54 cells; skipped"},
+            "0 0 0 0 1",
+            1},
         FormatCase{"empty", "", {}, {}, "0 0 0 0 0", 0},
         FormatCase{"comments_only", "# nothing yet\n\n", {}, {}, "0 0 0 0 0", 0}),
     [](const ::testing::TestParamInfo<FormatCase>& info) { return std::string(info.param.name); });
