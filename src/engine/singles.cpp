@@ -22,13 +22,35 @@ static DigitCounts count_box(int top, int left) {
     return count;
 }
 
+// The cells and digits a single was counted among: rows top to top + height - 1,
+// columns left to left + width - 1, digits first_digit to first_digit + digits - 1.
+struct SingleScope {
+    int top;
+    int left;
+    int height;
+    int width;
+    int first_digit;
+    int digits;
+};
+
+// Writes the cell and digit of the scope's one flag: the single counted there.
+static void write_single(const SingleScope& scope, int& row, int& column, int& digit) {
+    for (int r = scope.top; r < scope.top + scope.height; r++) {
+        for (int c = scope.left; c < scope.left + scope.width; c++) {
+            for (int d = scope.first_digit; d < scope.first_digit + scope.digits; d++) {
+                if (flag_at(r, c, d) != 1) continue;
+                row = r;
+                column = c;
+                digit = d;
+                return;
+            }
+        }
+    }
+}
+
 // The column single of pair column * 9 + digit, whose count is 1: its one cell.
 static int column_single_of_pair(int pair, int& row, int& column, int& digit) {
-    const int c = pair / 9;
-    const int d = pair % 9;
-    for (int r = 0; r < 9; r++) {
-        if (flag_at(r, c, d) == 1) row = r, column = c, digit = d;
-    }
+    write_single({0, pair / 9, 9, 1, pair % 9, 1}, row, column, digit);
     return HINT_COLUMN_SINGLE;
 }
 
@@ -62,10 +84,7 @@ int find_row_single(int& row, int& column, int& digit) {
     for (int r = 0; r < 9; r++) {
         const unsigned singles = digits_counted(count_row(r), 1);
         if (singles == 0) continue;
-        const int d = lowest_digit(singles);
-        for (int c = 0; c < 9; c++) {
-            if (flag_at(r, c, d) == 1) row = r, column = c, digit = d;
-        }
+        write_single({r, 0, 1, 9, lowest_digit(singles), 1}, row, column, digit);
         return HINT_ROW_SINGLE;
     }
     return 0;
@@ -84,13 +103,7 @@ int find_box_single(int& row, int& column, int& digit) {
     const int d = lowest_digit(singles_anywhere);
     int box = 0;
     while (!(singles_in_box[box] >> d & 1)) box++;
-    const int top = box / 3 * 3;
-    const int left = box % 3 * 3;
-    for (int r = top; r < top + 3; r++) {
-        for (int c = left; c < left + 3; c++) {
-            if (flag_at(r, c, d) == 1) row = r, column = c, digit = d;
-        }
-    }
+    write_single({box / 3 * 3, box % 3 * 3, 3, 3, d, 1}, row, column, digit);
     return HINT_BOX_SINGLE;
 }
 
@@ -98,9 +111,7 @@ int find_only_value(int& row, int& column, int& digit) {
     for (int r = 0; r < 9; r++) {
         for (int c = 0; c < 9; c++) {
             if (flags_in_cell(&flag_at(r, c, 0)) != 1) continue;
-            for (int d = 0; d < 9; d++) {
-                if (flag_at(r, c, d) == 1) row = r, column = c, digit = d;
-            }
+            write_single({r, c, 1, 1, 0, 9}, row, column, digit);
             return HINT_ONLY_VALUE;
         }
     }

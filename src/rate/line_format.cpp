@@ -4,7 +4,16 @@
 #include <cstring>
 
 // What a byte is to a line, by table: the loop below runs once for every byte read.
-enum ByteClass : uint8_t { BYTE_OTHER, BYTE_BLANK, BYTE_CELL, BYTE_HASH, BYTE_LINE_FEED };
+enum ByteClass : uint8_t {
+    BYTE_OTHER,
+    BYTE_BLANK,
+    BYTE_CELL,
+    BYTE_HASH,
+    BYTE_PERCENT,
+    BYTE_RULE,
+    BYTE_LINE_FEED,
+    BYTE_CARRIAGE_RETURN,
+};
 
 struct ByteClasses {
     ByteClass of[256];
@@ -13,8 +22,11 @@ struct ByteClasses {
 static constexpr ByteClass class_of(int byte) {
     if ((byte >= '0' && byte <= '9') || byte == '.') return BYTE_CELL;
     if (byte == '#') return BYTE_HASH;
-    if (byte == ' ' || byte == '\t' || byte == '\r') return BYTE_BLANK;
+    if (byte == '%') return BYTE_PERCENT;
+    if (byte == '-' || byte == '+' || byte == '|' || byte == '=' || byte == '*') return BYTE_RULE;
+    if (byte == ' ' || byte == '\t') return BYTE_BLANK;
     if (byte == '\n') return BYTE_LINE_FEED;
+    if (byte == '\r') return BYTE_CARRIAGE_RETURN;
     return BYTE_OTHER;
 }
 
@@ -32,8 +44,52 @@ static void take_cell(LineState& line, unsigned char byte) {
     if (line.cell_count == 81) line.cells_ended = true;
 }
 
+static void start_comment(LineState& line) {
+    line.comment = line.blank;
+    line.blank = false;
+    line.cells_ended = true;
+}
+
+// The byte at `taken` - 1 was a carriage return: the line ends there, or with the line
+// feed right after it. Whether one follows is known only once a byte follows.
+static std::size_t end_at_carriage_return(LineState& line, const unsigned char* bytes,
+                                          std::size_t length, std::size_t taken, bool& ended) {
+    ended = taken < length;
+    if (!ended) {
+        line.carriage_return = true;
+        return taken;
+    }
+    return bytes[taken] == '\n' ? taken + 1 : taken;
+}
+
+// After the cells nothing matters but where the line ends.
+static std::size_t find_line_end(LineState& line, const unsigned char* bytes, std::size_t length,
+                                 std::size_t taken, bool& ended) {
+    const unsigned char* rest = bytes + taken;
+    const void* line_feed = std::memchr(rest, '\n', length - taken);
+    const std::size_t before_line_feed =
+        line_feed == nullptr
+            ? length - taken
+            : static_cast<std::size_t>(static_cast<const unsigned char*>(line_feed) - rest);
+    const void* carriage_return = std::memchr(rest, '\r', before_line_feed);
+    if (carriage_return != nullptr) {
+        const std::size_t at =
+            static_cast<std::size_t>(static_cast<const unsigned char*>(carriage_return) - bytes);
+        return end_at_carriage_return(line, bytes, length, at + 1, ended);
+    }
+    ended = line_feed != nullptr;
+    return ended ? taken + before_line_feed + 1 : length;
+}
+
 std::size_t take_line_bytes(LineState& line, const unsigned char* bytes, std::size_t length,
                             bool& ended) {
+    ended = false;
+    if (line.carriage_return) {
+        if (length == 0) return 0;
+        line.carriage_return = false;
+        ended = true;
+        return bytes[0] == '\n' ? 1 : 0;
+    }
     std::size_t taken = 0;
     while (taken < length && !line.cells_ended) {
         const unsigned char byte = bytes[taken++];
@@ -41,32 +97,42 @@ std::size_t take_line_bytes(LineState& line, const unsigned char* bytes, std::si
             case BYTE_LINE_FEED:
                 ended = true;
                 return taken;
+            case BYTE_CARRIAGE_RETURN:
+                return end_at_carriage_return(line, bytes, length, taken, ended);
             case BYTE_CELL:
                 line.blank = false;
+                line.rule = false;
                 take_cell(line, byte);
                 break;
             case BYTE_HASH:
-                line.comment = line.blank;
+                start_comment(line);
+                break;
+            case BYTE_PERCENT:
+                if (line.blank) {
+                    start_comment(line);
+                    break;
+                }
+                line.rule = false;
+                break;
+            case BYTE_RULE:
                 line.blank = false;
-                line.cells_ended = true;
                 break;
             case BYTE_OTHER:
                 line.blank = false;
+                line.rule = false;
                 break;
             case BYTE_BLANK:
                 break;
         }
     }
-    ended = false;
     if (taken == length) return length;
-    // Nothing after the cells matters: look for the line feed alone.
-    const void* line_feed = std::memchr(bytes + taken, '\n', length - taken);
-    if (line_feed == nullptr) return length;
-    ended = true;
-    return static_cast<std::size_t>(static_cast<const unsigned char*>(line_feed) - bytes) + 1;
+    return find_line_end(line, bytes, length, taken, ended);
 }
 
 LineKind line_kind(const LineState& line) {
     if (line.blank || line.comment) return LINE_SKIPPED;
-    return line.cell_count == 81 ? LINE_PUZZLE : LINE_SHORT;
+    if (line.cell_count == 81) return LINE_PUZZLE;
+    if (line.cell_count == 9) return LINE_ROW;
+    if (line.cell_count > 0) return LINE_SHORT;
+    return line.rule ? LINE_RULE : LINE_TEXT;
 }

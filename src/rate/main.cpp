@@ -16,6 +16,9 @@
 #include <fcntl.h>
 #include <io.h>
 #define fileno _fileno
+#define isatty _isatty
+#else
+#include <unistd.h>
 #endif
 
 enum { EXIT_ALL_RATED = 0, EXIT_LINES_SKIPPED = 1, EXIT_FAILED = 2 };
@@ -23,9 +26,10 @@ enum { EXIT_ALL_RATED = 0, EXIT_LINES_SKIPPED = 1, EXIT_FAILED = 2 };
 static const char USAGE[] =
     // TRANSLATORS: lines of at most 80 columns.
     N_("usage: masumekuri-rate [FILE]...\n"
-       "Rates each puzzle (one a line, 81 cells, 0 or . for an empty cell) with the coach's\n"
-       "engine and writes one CSV row for it; reads standard input when no FILE is given or\n"
-       "for -. See masumekuri-rate(6).\n");
+       "Rates each puzzle (a line of 81 cells, or a grid of nine rows of nine; 0 or . for an\n"
+       "empty cell) with the coach's engine and writes one CSV row for it; reads standard\n"
+       "input when no FILE is given or for -. --version prints the version.\n"
+       "See masumekuri-rate(6).\n");
 
 static struct {
     RunTotals totals;
@@ -55,32 +59,41 @@ static void skip_short_line(void*, uint64_t line, int cells) {
                   static_cast<unsigned long long>(line), cells);
 }
 
-static void skip_unlisted_lines(void*, uint64_t count, uint64_t first_line, uint64_t last_line) {
+static void skip_short_rows(void*, uint64_t first_line, int rows) {
+    run.totals.skipped++;
+    // TRANSLATORS: FILE:LINE: of the grid's first row, and the rows it had.
+    write_message(_("%s:%llu: only %d of 9 rows; grid skipped"), run.source,
+                  static_cast<unsigned long long>(first_line), rows);
+}
+
+static void skip_unlisted_problems(void*, uint64_t count, uint64_t first_line, uint64_t last_line) {
     run.totals.skipped += count;
-    write_message(P_("%s:%llu-%llu: %llu more line with fewer than 81 cells, not listed one by"
-                     " one (the input cannot be read twice); skipped",
-                     "%s:%llu-%llu: %llu more lines with fewer than 81 cells, not listed one by"
-                     " one (the input cannot be read twice); skipped",
+    write_message(P_("%s:%llu-%llu: %llu more short line or grid, not listed one by one (the"
+                     " input cannot be read twice); skipped",
+                     "%s:%llu-%llu: %llu more short lines and grids, not listed one by one (the"
+                     " input cannot be read twice); skipped",
                      count),
                   run.source, static_cast<unsigned long long>(first_line),
                   static_cast<unsigned long long>(last_line),
                   static_cast<unsigned long long>(count));
 }
 
-static void skip_short_grid(void*, const CellReader& grid) {
+static void skip_short_coach_grid(void*, const CellReader& grid) {
     run.totals.skipped++;
     if (grid.saw_dot) {
-        write_message(P_("%s:1: no line holds 81 cells, and read as one grid the input holds only"
-                         " %d cell; skipped (in a grid only 0 is an empty cell, . is not)",
-                         "%s:1: no line holds 81 cells, and read as one grid the input holds only"
-                         " %d cells; skipped (in a grid only 0 is an empty cell, . is not)",
+        write_message(P_("%s:1: no line holds 81 cells and no grid has nine rows, and read as the"
+                         " coach reads it the input holds only %d cell; skipped (read that way"
+                         " only 0 is an empty cell, . is not)",
+                         "%s:1: no line holds 81 cells and no grid has nine rows, and read as the"
+                         " coach reads it the input holds only %d cells; skipped (read that way"
+                         " only 0 is an empty cell, . is not)",
                          grid.cells),
                       run.source, grid.cells);
     } else {
-        write_message(P_("%s:1: no line holds 81 cells, and read as one grid the input holds only"
-                         " %d cell; skipped",
-                         "%s:1: no line holds 81 cells, and read as one grid the input holds only"
-                         " %d cells; skipped",
+        write_message(P_("%s:1: no line holds 81 cells and no grid has nine rows, and read as the"
+                         " coach reads it the input holds only %d cell; skipped",
+                         "%s:1: no line holds 81 cells and no grid has nine rows, and read as the"
+                         " coach reads it the input holds only %d cells; skipped",
                          grid.cells),
                       run.source, grid.cells);
     }
@@ -91,9 +104,10 @@ static void note_bytes_read(void*, uint64_t count) {
     show_progress(run.position);
 }
 
-static const SourceSink rating_sink = {nullptr,         rate_and_write,
-                                       skip_short_line, skip_unlisted_lines,
-                                       skip_short_grid, note_bytes_read};
+static const SourceSink rating_sink = {
+    nullptr,         rate_and_write,         skip_short_line,
+    skip_short_rows, skip_unlisted_problems, skip_short_coach_grid,
+    note_bytes_read};
 
 // The size of a regular file, for the progress line; 0 for anything else.
 static uint64_t regular_file_size(std::FILE* file) {
@@ -127,8 +141,11 @@ int main(int argc, char** argv) {
 #ifdef _WIN32
     _setmode(_fileno(stdin), _O_BINARY);  // every byte as it is, Ctrl+Z and CR included
 #endif
+    // On a terminal each row shows as soon as its puzzle is rated; elsewhere rows go out in
+    // large writes.
     static char output_buffer[1 << 16];
-    std::setvbuf(stdout, output_buffer, _IOFBF, sizeof output_buffer);
+    std::setvbuf(stdout, output_buffer, isatty(fileno(stdout)) ? _IOLBF : _IOFBF,
+                 sizeof output_buffer);
 
     // Every argument is an input, "-" standard input; one that begins with "-" is an
     // option until a "--", which ends them.
@@ -139,6 +156,9 @@ int main(int argc, char** argv) {
             options_end = i;
         } else if (std::strcmp(argument, "--help") == 0) {
             std::fputs(_(USAGE), stdout);
+            return EXIT_ALL_RATED;
+        } else if (std::strcmp(argument, "--version") == 0) {
+            std::fputs("masumekuri-rate " MASUMEKURI_VERSION "\n", stdout);
             return EXIT_ALL_RATED;
         } else if (argument[0] == '-' && argument[1] != '\0') {
             report(_("unknown option %s"), argument);

@@ -12,6 +12,7 @@
 #define isatty _isatty
 #define fileno _fileno
 #else
+#include <sys/stat.h>
 #include <unistd.h>
 #endif
 
@@ -91,9 +92,22 @@ void format_summary(char* out, std::size_t size, const RunTotals& totals, double
     append(out, size, P_("%llu input unread", "%llu inputs unread", unread), unread);
 }
 
+// Rows on the terminal of standard error: a progress line there would land among them.
+static bool output_on_the_errors_terminal() {
+    if (!isatty(fileno(stdout))) return false;
+#ifdef _WIN32
+    return true;  // the one console
+#else
+    struct stat output;
+    struct stat errors;
+    return fstat(fileno(stdout), &output) == 0 && fstat(fileno(stderr), &errors) == 0 &&
+           output.st_rdev == errors.st_rdev;
+#endif
+}
+
 void start_progress() {
     progress.start = Clock::now();
-    progress.on_terminal = isatty(fileno(stderr)) != 0;
+    progress.on_terminal = isatty(fileno(stderr)) != 0 && !output_on_the_errors_terminal();
     progress.drawn_width = 0;
 }
 

@@ -10,7 +10,7 @@ struct RunTotals {
     uint64_t finished;
     uint64_t stuck;
     uint64_t invalid;
-    uint64_t skipped;           // lines skipped, and inputs read as a grid that was short
+    uint64_t skipped;           // short lines and grids, and inputs short when read the coach's way
     uint64_t unreadable_files;  // inputs that could not be opened or read to their end
 };
 
@@ -29,8 +29,8 @@ void format_progress(char* out, std::size_t size, const RunPosition& position, d
 // "N puzzles rated: F finished, S stuck, I invalid; K lines skipped; T s, R puzzles a second".
 void format_summary(char* out, std::size_t size, const RunTotals& totals, double seconds);
 
-// The progress line, drawn on standard error when it is a terminal and the run has
-// lasted over a second, redrawn in place now and then.
+// The progress line, drawn on standard error when it is a terminal other than standard
+// output's and the run has lasted over a second, redrawn in place now and then.
 void start_progress();
 void show_progress(const RunPosition& position);
 // Takes the progress line off the screen, before any other line goes to standard error.

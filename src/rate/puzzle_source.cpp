@@ -1,22 +1,82 @@
 #include "rate/puzzle_source.h"
 
+#include <sys/stat.h>
 #include <sys/types.h>
 
 #include <cerrno>
+#include <cstring>
 
 #include "rate/line_format.h"
+
+#ifdef _WIN32
+#include <io.h>
+#define fileno _fileno
+#else
+#include <unistd.h>
+#endif
 
 // The coach's puzzle file ends at a byte 26 (Ctrl+Z), as a text file does on its console.
 enum { GRID_END_MARK = 26 };
 
-struct HeldShortLine {
-    uint64_t line;
-    int cells;
+// What lines make: a puzzle, or a problem that is skipped.
+enum FindingKind { FOUND_PUZZLE, FOUND_SHORT_LINE, FOUND_SHORT_ROWS };
+
+struct Finding {
+    FindingKind kind;
+    uint64_t line;       // the line it begins on
+    uint64_t start;      // the offset of that line from the input's start
+    int count;           // the cells of a short line, the rows of a short grid
+    const Board* cells;  // a puzzle's
 };
+
+using FindingSink = void (*)(const Finding& finding);
+
+// The rows of a grid taken so far.
+struct GridRows {
+    Board cells;
+    int rows;
+    uint64_t first_line;
+    uint64_t start;
+};
+
+static void end_grid(GridRows& grid, FindingSink found) {
+    if (grid.rows > 0) found({FOUND_SHORT_ROWS, grid.first_line, grid.start, grid.rows, nullptr});
+    grid.rows = 0;
+}
+
+static void take_row(GridRows& grid, const LineState& line, uint64_t number, uint64_t start,
+                     FindingSink found) {
+    if (grid.rows == 0) {
+        grid.first_line = number;
+        grid.start = start;
+    }
+    std::memcpy(&grid.cells.cells[grid.rows * 9], line.cells.cells, 9);
+    grid.rows++;
+    if (grid.rows < 9) return;
+    grid.rows = 0;
+    found({FOUND_PUZZLE, grid.first_line, grid.start, 81, &grid.cells});
+}
+
+// An ended line, and what it makes with the rows before it. Rules stand between rows
+// without ending a grid; every other line that is not a row ends the grid in progress.
+static LineKind sort_line(GridRows& grid, const LineState& line, uint64_t number, uint64_t start,
+                          FindingSink found) {
+    const LineKind kind = line_kind(line);
+    if (kind == LINE_RULE) return kind;
+    if (kind == LINE_ROW) {
+        take_row(grid, line, number, start, found);
+        return kind;
+    }
+    end_grid(grid, found);
+    if (kind == LINE_SHORT) found({FOUND_SHORT_LINE, number, start, line.cell_count, nullptr});
+    if (kind == LINE_PUZZLE) found({FOUND_PUZZLE, number, start, 81, &line.cells});
+    return kind;
+}
 
 // The reading of one input. Fixed storage, reused for every input.
 static struct {
     std::FILE* input;
+    int descriptor;  // a terminal or a pipe, read with read(2); else -1, read through stdio
     const SourceSink* sink;
     off_t start;        // where the input began; -1 when it cannot be read again
     uint64_t consumed;  // bytes taken from the input
@@ -24,16 +84,17 @@ static struct {
     LineState line;
     uint64_t line_number;  // of `line`, from 1
     uint64_t line_start;   // the offset of its first byte from `start`
-    bool one_line_format;  // a line with 81 cells was seen
-    bool any_puzzle_line;  // a line that is neither blank nor a comment was seen
+    GridRows rows;
+    bool puzzle_found;  // a line of 81 cells or a whole grid: the input is read by lines
+    bool any_line;      // a line that is neither blank nor a comment was seen
 
-    CellReader grid;  // the coach's reading of the whole input
-    Board grid_cells;
-    bool grid_open;  // still taking bytes: not yet 81 cells, no byte 26
+    CellReader coach;  // the coach's reading of the whole input
+    Board coach_cells;
+    bool coach_open;  // still taking bytes: not yet 81 cells, no byte 26
 
-    HeldShortLine held[HELD_SHORT_LINES_MAX];
+    Finding held[HELD_PROBLEMS_MAX];
     int held_count;
-    uint64_t unheld_count;  // short lines held back beyond the store
+    uint64_t unheld_count;  // problems held back beyond the store
     uint64_t unheld_first;
     uint64_t unheld_last;
     uint64_t unheld_start;  // offset of the first of them
@@ -46,111 +107,119 @@ static struct {
 // Only a byte 26 and the bytes from "." to ">" (the cells, "<" and ">", and the "."
 // that the reader notes) can change the coach's reading; the rest are passed over here
 // without a call, since binary garbage may hold little else.
-static bool may_change_grid(unsigned char byte) {
+static bool may_change_coach_reading(unsigned char byte) {
     return byte == GRID_END_MARK || (byte >= '.' && byte <= '>');
 }
 
-static void feed_grid(const unsigned char* bytes, std::size_t length) {
-    for (std::size_t i = 0; i < length && reading.grid_open; i++) {
-        if (!may_change_grid(bytes[i])) continue;
+static void feed_coach_reading(const unsigned char* bytes, std::size_t length) {
+    for (std::size_t i = 0; i < length && reading.coach_open; i++) {
+        if (!may_change_coach_reading(bytes[i])) continue;
         if (bytes[i] == GRID_END_MARK ||
-            take_cell_byte(reading.grid, reading.grid_cells, bytes[i])) {
-            reading.grid_open = false;
+            take_cell_byte(reading.coach, reading.coach_cells, bytes[i])) {
+            reading.coach_open = false;
         }
     }
 }
 
-static void hold_short_line() {
-    const uint64_t number = reading.line_number;
-    if (reading.held_count < HELD_SHORT_LINES_MAX) {
-        reading.held[reading.held_count++] = {number, reading.line.cell_count};
+static void report_problem(const Finding& problem) {
+    const SourceSink& sink = *reading.sink;
+    if (problem.kind == FOUND_SHORT_LINE)
+        sink.short_line(sink.context, problem.line, problem.count);
+    if (problem.kind == FOUND_SHORT_ROWS)
+        sink.short_rows(sink.context, problem.line, problem.count);
+}
+
+static void hold_problem(const Finding& problem) {
+    if (reading.held_count < HELD_PROBLEMS_MAX) {
+        reading.held[reading.held_count++] = problem;
         return;
     }
     if (reading.unheld_count++ == 0) {
-        reading.unheld_first = number;
-        reading.unheld_start = reading.line_start;
+        reading.unheld_first = problem.line;
+        reading.unheld_start = problem.start;
     }
-    reading.unheld_last = number;
+    reading.unheld_last = problem.line;
 }
 
 static int failure() {
     return errno != 0 ? errno : EIO;
 }
 
-// Reads the input again from the first short line not held, up to the current line,
-// and reports its short lines; then goes back to where the reading was. False when the
-// input cannot be read again.
-static bool relist_unheld_lines() {
+// Only the problems come again: the relisting stops before the first puzzle.
+static void report_relisted(const Finding& finding) {
+    if (finding.kind != FOUND_PUZZLE) report_problem(finding);
+}
+
+// Reads the input again from the first problem not held up to the line before
+// `stop_line`, and reports its problems; then goes back to where the reading was. False
+// when the input cannot be read again.
+static bool relist_unheld_problems(uint64_t stop_line) {
     if (reading.start < 0) return false;
     const off_t resume = ftello(reading.input);
     const off_t first = reading.start + static_cast<off_t>(reading.unheld_start);
     if (resume < 0 || fseeko(reading.input, first, SEEK_SET) != 0) return false;
 
     LineState line;
+    GridRows rows = {};
     uint64_t number = reading.unheld_first;
-    while (number < reading.line_number) {
+    while (number < stop_line) {
         const std::size_t count =
             std::fread(reading.relist_buffer, 1, sizeof reading.relist_buffer, reading.input);
         if (count == 0) break;  // the input got shorter meanwhile: nothing more to list
         std::size_t position = 0;
-        while (position < count && number < reading.line_number) {
+        while (position < count && number < stop_line) {
             bool ended = false;
             position +=
                 take_line_bytes(line, reading.relist_buffer + position, count - position, ended);
             if (!ended) continue;
-            if (line_kind(line) == LINE_SHORT) {
-                reading.sink->short_line(reading.sink->context, number, line.cell_count);
-            }
+            sort_line(rows, line, number, 0, report_relisted);
             number++;
             line = LineState{};
         }
     }
+    end_grid(rows, report_relisted);
     std::clearerr(reading.input);
     if (fseeko(reading.input, resume, SEEK_SET) != 0) reading.error = failure();
     return true;
 }
 
-// At the first line of 81 cells: the short lines before it were faults after all.
-static void release_held_lines() {
+// At the first puzzle, on `line`: the problems before it were faults after all.
+static void release_held_problems(uint64_t line) {
     const SourceSink& sink = *reading.sink;
-    for (int i = 0; i < reading.held_count; i++) {
-        sink.short_line(sink.context, reading.held[i].line, reading.held[i].cells);
-    }
-    if (reading.unheld_count > 0 && !relist_unheld_lines()) {
-        sink.unlisted_short_lines(sink.context, reading.unheld_count, reading.unheld_first,
-                                  reading.unheld_last);
+    for (int i = 0; i < reading.held_count; i++) report_problem(reading.held[i]);
+    if (reading.unheld_count > 0 && !relist_unheld_problems(line)) {
+        sink.unlisted_problems(sink.context, reading.unheld_count, reading.unheld_first,
+                               reading.unheld_last);
     }
 }
 
-static void finish_line() {
-    const SourceSink& sink = *reading.sink;
-    switch (line_kind(reading.line)) {
-        case LINE_SKIPPED:
-            break;
-        case LINE_SHORT:
-            reading.any_puzzle_line = true;
-            if (reading.one_line_format) {
-                sink.short_line(sink.context, reading.line_number, reading.line.cell_count);
-            } else {
-                hold_short_line();
-            }
-            break;
-        case LINE_PUZZLE:
-            reading.any_puzzle_line = true;
-            if (!reading.one_line_format) {
-                reading.one_line_format = true;
-                release_held_lines();
-            }
-            sink.puzzle(sink.context, reading.line_number, reading.line.cells);
-            break;
+static void take_finding(const Finding& finding) {
+    if (finding.kind != FOUND_PUZZLE) {
+        if (reading.puzzle_found) {
+            report_problem(finding);
+        } else {
+            hold_problem(finding);
+        }
+        return;
     }
+    if (!reading.puzzle_found) {
+        reading.puzzle_found = true;
+        release_held_problems(finding.line);
+    }
+    reading.sink->puzzle(reading.sink->context, finding.line, *finding.cells);
+}
+
+static void finish_line() {
+    const LineKind kind = sort_line(reading.rows, reading.line, reading.line_number,
+                                    reading.line_start, take_finding);
+    if (kind != LINE_SKIPPED) reading.any_line = true;
     reading.line = LineState{};
     reading.line_number++;
     reading.line_start = reading.consumed;
 }
 
 static void take_bytes(const unsigned char* bytes, std::size_t length) {
-    if (!reading.one_line_format && reading.grid_open) feed_grid(bytes, length);
+    if (!reading.puzzle_found && reading.coach_open) feed_coach_reading(bytes, length);
     std::size_t position = 0;
     while (position < length && reading.error == 0) {
         bool ended = false;
@@ -162,38 +231,74 @@ static void take_bytes(const unsigned char* bytes, std::size_t length) {
     }
 }
 
-// The input has ended: its last line, then the grid when no line held 81 cells.
+// The input has ended: its last line and grid, then the coach's reading when no puzzle
+// was found by lines.
 static void finish_input() {
     if (reading.consumed > reading.line_start) finish_line();
-    if (reading.one_line_format || !reading.any_puzzle_line) return;
+    end_grid(reading.rows, take_finding);
+    if (reading.puzzle_found || !reading.any_line) return;
     const SourceSink& sink = *reading.sink;
-    if (reading.grid.cells == 81) {
-        sink.puzzle(sink.context, 1, reading.grid_cells);
+    if (reading.coach.cells == 81) {
+        sink.puzzle(sink.context, 1, reading.coach_cells);
     } else {
-        sink.short_grid(sink.context, reading.grid);
+        sink.short_coach_grid(sink.context, reading.coach);
+    }
+}
+
+// A terminal or a pipe: read(2) returns what has arrived, a typed line at a time, where
+// fread would wait to fill the whole buffer, and one Ctrl+D at the start of a typed line
+// ends the input. Regular files, and streams without a descriptor, go through stdio.
+static int descriptor_to_read(std::FILE* input) {
+    const int descriptor = fileno(input);
+    struct stat status;
+    if (descriptor < 0 || fstat(descriptor, &status) != 0 || S_ISREG(status.st_mode)) return -1;
+    return descriptor;
+}
+
+// Fills the buffer with what is at hand; 0 at the end of the input or after a failure.
+static std::size_t read_some() {
+    errno = 0;
+    if (reading.descriptor < 0) {
+        const std::size_t count =
+            std::fread(reading.buffer, 1, sizeof reading.buffer, reading.input);
+        if (std::ferror(reading.input)) reading.error = failure();
+        return count;
+    }
+    for (;;) {
+#ifdef _WIN32
+        const int count = _read(reading.descriptor, reading.buffer, sizeof reading.buffer);
+#else
+        const ssize_t count = read(reading.descriptor, reading.buffer, sizeof reading.buffer);
+#endif
+        if (count >= 0) return static_cast<std::size_t>(count);
+        if (errno != EINTR) {
+            reading.error = failure();
+            return 0;
+        }
     }
 }
 
 int read_puzzle_source(std::FILE* input, const SourceSink& sink) {
     reading.input = input;
+    reading.descriptor = descriptor_to_read(input);
     reading.sink = &sink;
     reading.start = ftello(input);
     reading.consumed = 0;
     reading.line = LineState{};
     reading.line_number = 1;
     reading.line_start = 0;
-    reading.one_line_format = false;
-    reading.any_puzzle_line = false;
-    reading.grid = CellReader{};
-    reading.grid_open = true;
+    reading.rows = GridRows{};
+    reading.puzzle_found = false;
+    reading.any_line = false;
+    reading.coach = CellReader{};
+    reading.coach_open = true;
     reading.held_count = 0;
     reading.unheld_count = 0;
     reading.error = 0;
 
     for (;;) {
-        errno = 0;
-        const std::size_t count = std::fread(reading.buffer, 1, sizeof reading.buffer, input);
-        if (std::ferror(input)) return failure();
+        const std::size_t count = read_some();
+        if (reading.error != 0) return reading.error;
         if (count == 0) break;
         take_bytes(reading.buffer, count);
         sink.bytes_read(sink.context, reading.consumed);

@@ -162,8 +162,7 @@ constexpr int SETTLE_LIMIT_MS = 10000;
 // open: its settings stay readable after the program has ended.
 TerminalRun::TerminalRun(const std::vector<std::string>& args, const std::vector<std::string>& env,
                          const TerminalSetup& setup) {
-    std::vector<std::string> arguments = {setup.program.empty() ? MASUMEKURI_BINARY
-                                                                : setup.program};
+    std::vector<std::string> arguments = {setup.program};
     arguments.insert(arguments.end(), args.begin(), args.end());
     std::vector<std::string> environment = environment_with(env);
     std::vector<char*> argv = pointers_to(arguments);
@@ -217,6 +216,7 @@ TerminalRun::TerminalRun(const std::vector<std::string>& args, const std::vector
     }
     program_pid_ = pid_;
     as_job_ = setup.as_job;
+    reads_lines_ = setup.reads_lines;
     if (setup.output_to_pipe) {
         close(output_pipe[1]);
         pipe_ = output_pipe[0];
@@ -286,7 +286,7 @@ bool TerminalRun::wait_raw_mode(int timeout_ms) {
 }
 
 void TerminalRun::type(const std::string& bytes) {
-    wait_raw_mode();
+    if (!reads_lines_) wait_raw_mode();
     write_keys(bytes);
 }
 

@@ -30,14 +30,17 @@ struct TerminalSetup {
     // the terminal back when it stops, brings it back in the foreground or background on
     // request, and passes a hang-up on to it as SIGHUP and SIGCONT.
     bool as_job = false;
-    // Another program to start instead (args are its own), such as an interactive shell
-    // that is to start the program as one of its jobs (see watch_program).
-    std::string program;
+    // Another program to start instead (args are its own), such as the rater, or an
+    // interactive shell that is to start the program as one of its jobs (see
+    // watch_program); and whether it reads its terminal a line at a time, as the rater
+    // does: its terminal stays canonical, so type() does not wait for it to go raw.
+    std::string program = MASUMEKURI_BINARY;
+    bool reads_lines = false;
 };
 
 class TerminalRun {
   public:
-    // Starts MASUMEKURI_BINARY with args in a new pseudo-terminal of 80x24, stdin/stdout/
+    // Starts the setup's program with args in a new pseudo-terminal of 80x24, stdin/stdout/
     // stderr on the terminal, environment = ours plus `env` entries ("NAME=value"; e.g.
     // "LC_ALL=C"), which replace ours of the same name. SIGINT and SIGQUIT start at their
     // default action, other signals as they are here (ignore SIGHUP around the constructor
@@ -106,6 +109,7 @@ class TerminalRun {
     pid_t pid_ = -1;  // our child: the program, or its session leader
     pid_t program_pid_ = -1;
     bool as_job_ = false;
+    bool reads_lines_ = false;
     int status_ = -1;  // as wait_exit gives it, once reaped
     std::string output_;
     std::string piped_;

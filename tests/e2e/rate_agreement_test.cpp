@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
-#include <regex>
+#include <initializer_list>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -42,10 +42,33 @@ std::ostream& operator<<(std::ostream& out, const Counts& c) {
                << " hidden_pairs " << c.hidden_pairs << " empty_left " << c.empty_left;
 }
 
-int count_matches(const std::string& text, const char* pattern) {
-    const std::regex expression(pattern);
-    return static_cast<int>(
-        std::distance(std::sregex_iterator(text.begin(), text.end(), expression), {}));
+// Whether the text at `at` reads `pattern`, in which "#" stands for one or more digits.
+bool reads_at(const std::string& text, std::size_t at, const std::string& pattern) {
+    for (const char expected : pattern) {
+        if (expected != '#') {
+            if (at == text.size() || text[at] != expected) return false;
+            at++;
+            continue;
+        }
+        const std::size_t digits = at;
+        while (at < text.size() && text[at] >= '0' && text[at] <= '9') at++;
+        if (at == digits) return false;
+    }
+    return true;
+}
+
+// How many times the text holds each of the patterns (std::regex would take most of this
+// test's time).
+int count_texts(const std::string& text, std::initializer_list<std::string> patterns) {
+    int count = 0;
+    for (const std::string& pattern : patterns) {
+        const std::string start = pattern.substr(0, pattern.find('#'));
+        for (std::size_t at = text.find(start); at != std::string::npos;
+             at = text.find(start, at + 1)) {
+            count += reads_at(text, at, pattern);
+        }
+    }
+    return count;
 }
 
 const std::string SOLVED_TEXT = "\n\n ＜＜数独パズル完成です＞＞";
@@ -58,22 +81,19 @@ const std::string POSITION_TEXT = "\n現在の局面は以下のとおりです\
 // row single does: its stage 3 text tells them apart.
 Counts count_narration(const std::string& narration) {
     Counts c = {};
-    c.column_singles = count_matches(narration, "\n\n縦[0-9]+列目に注目してください");
-    const int row_texts = count_matches(narration, "\n\n横[0-9]+行目に注目してください");
-    c.box_singles = count_matches(narration, "\n\n小領域\\([0-9]+,[0-9]+\\)に注目してください");
-    c.only_values =
-        count_matches(narration, "\n\\([0-9]+,[0-9]+\\)には、[0-9]+以外の値を入れられません");
+    c.column_singles = count_texts(narration, {"\n\n縦#列目に注目してください"});
+    const int row_texts = count_texts(narration, {"\n\n横#行目に注目してください"});
+    c.box_singles = count_texts(narration, {"\n\n小領域(#,#)に注目してください"});
+    c.only_values = count_texts(narration, {"\n(#,#)には、#以外の値を入れられません"});
     c.row_singles = row_texts - c.only_values;
-    EXPECT_EQ(c.row_singles,
-              count_matches(narration, "\n横[0-9]+行目では、\\([0-9]+,[0-9]+\\)以外では[0-9]+を"));
+    EXPECT_EQ(c.row_singles, count_texts(narration, {"\n横#行目では、(#,#)以外では#を"}));
     c.hints = c.column_singles + row_texts + c.box_singles;
-    c.advanced = count_matches(narration, "\n\n＜＜上級問題です＞＞");
-    c.box_line = count_matches(narration,
-                               "\n(縦[0-9]+,[0-9]+,[0-9]+列|横[0-9]+,[0-9]+,[0-9]+行)で、数字 "
-                               "[0-9]+ の入る可能性を修正します");
-    c.hidden_pairs = count_matches(narration,
-                                   "\n(横[0-9]+行目|縦[0-9]+列目|小領域\\([0-9]+,[0-9]+\\))に、[0-"
-                                   "9]+ と [0-9]+ の双子があります");
+    c.advanced = count_texts(narration, {"\n\n＜＜上級問題です＞＞"});
+    c.box_line = count_texts(narration, {"\n縦#,#,#列で、数字 # の入る可能性を修正します",
+                                         "\n横#,#,#行で、数字 # の入る可能性を修正します"});
+    c.hidden_pairs = count_texts(
+        narration, {"\n横#行目に、# と # の双子があります", "\n縦#列目に、# と # の双子があります",
+                    "\n小領域(#,#)に、# と # の双子があります"});
     const bool solved = narration.find(SOLVED_TEXT) != std::string::npos;
     const bool gave_up = narration.find(GIVE_UP_TEXT) != std::string::npos;
     EXPECT_NE(solved, gave_up) << "one ending, and only one";

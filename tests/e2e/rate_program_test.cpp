@@ -1,6 +1,6 @@
-// masumekuri-rate as a user runs it: files and standard input in the one-line format or
-// in the coach's own, its rows, the lines it reports on standard error, its summary and
-// progress line, and its exit status.
+// masumekuri-rate as a user runs it: files and standard input with puzzles one a line, as
+// grids, or in the coach's own format, its rows, the lines it reports on standard error,
+// its summary and progress line, and its exit status.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "program_run.h"
+#include "rate_samples.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 #define TEST_PROCESS_IS_SANITIZED true
@@ -29,14 +30,6 @@
 
 namespace {
 
-const std::string HEADER =
-    "source,line,puzzle,verdict,valid,hints,column_singles,row_singles,box_singles,only_values,"
-    "advanced,box_line,hidden_pairs,empty_left\n";
-const std::string A =
-    "000071902092046010006080000714000690000010000300009080009000000001000240000030000";
-const std::string B =
-    "000006745540003008000000020000070030205000804100060500000000080091780000000002106";
-
 std::string dotted(const std::string& digits) {
     std::string text = digits;
     for (char& c : text) c = c == '0' ? '.' : c;
@@ -48,6 +41,38 @@ std::string nine_lines(const std::string& cells) {
     for (int row = 0; row < 9; row++) text += cells.substr(row * 9, 9) + "\n";
     return text;
 }
+
+// Three lines of 27 cells: neither a line of 81 nor rows of 9, so the coach's reading.
+std::string three_lines(const std::string& cells) {
+    return cells.substr(0, 27) + "\n" + cells.substr(27, 27) + "\n" + cells.substr(54) + "\n";
+}
+
+// Every line feed made `end`.
+std::string with_line_ends(const std::string& text, const std::string& end) {
+    std::string changed;
+    for (const char c : text) changed += c == '\n' ? end : std::string(1, c);
+    return changed;
+}
+
+// Files as qqwing and Debian's sudoku write them (qqwing --generate 2 with and without
+// --compact, sudoku -g2 and sudoku -fcompact -g2), and a sample of the coach's.
+std::string format_sample(const std::string& name) {
+    return read_file(std::string(TEST_DATA_DIR) + "/formats/" + name);
+}
+
+// Their puzzles one a line, as qqwing --solve --one-line reads them.
+const std::string QQWING_1 =
+    "000017000609050400200000030900200106010709240000001905502900000000003000004000000";
+const std::string QQWING_2 =
+    "007300004060050800401087000000000005075006390600890007004010050000004000090030060";
+const std::string SUDOKU_STANDARD_1 =
+    "507060240096000000000700005408200000100903004000001608700009000000000530014020907";
+const std::string SUDOKU_STANDARD_2 =
+    "020607150000001004700000302040800290000050000035006010403000009800300000056908020";
+const std::string SUDOKU_COMPACT_1 =
+    "008009100090520040402300609200070560060905030057010008705004306010058070004700200";
+const std::string SUDOKU_COMPACT_2 =
+    "020000005004800000908061004000007052002050900730900000300710508000008600100000090";
 
 ProgramRun rate(const std::vector<std::string>& args, const RunSetup& setup = {}) {
     return run_program(RATE_BINARY, args, setup);
@@ -117,11 +142,16 @@ struct FormatCase {
     int status;
 };
 
-class RateLineFormat : public ::testing::TestWithParam<FormatCase> {};
+// Failure messages name the case, not its bytes.
+void PrintTo(const FormatCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class RateFormats : public ::testing::TestWithParam<FormatCase> {};
 
 // Each input three ways: a named file, standard input from a pipe, and "-" with standard
 // input from the file itself.
-TEST_P(RateLineFormat, RowsProblemsAndStatus) {
+TEST_P(RateFormats, RowsProblemsAndStatus) {
     const FormatCase& c = GetParam();
     const std::string path = write_temp_file(std::string(c.name) + ".txt", c.bytes);
     RunSetup piped;
@@ -147,7 +177,7 @@ TEST_P(RateLineFormat, RowsProblemsAndStatus) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Inputs, RateLineFormat,
+    Lines, RateFormats,
     ::testing::Values(
         FormatCase{
             "dots_and_zeros", dotted(A) + "\n" + A + "\n", {{1, A}, {2, A}}, {}, "2 0 2 0 0", 0},
@@ -163,15 +193,15 @@ INSTANTIATE_TEST_SUITE_P(
                    {},
                    "1 0 1 0 0",
                    0},
+        // A line without a cell, such as a heading, is passed over.
         FormatCase{"short_lines_by_number",
                    A + "\n1 2 3\n" + B.substr(0, 80) + "\npuzzle,rating\n" + B + "\n" +
                        A.substr(0, 40) + " # " + A.substr(40),
                    {{1, A}, {5, B}},
                    {"FILE:2: only 3 of 81 cells; line skipped",
                     "FILE:3: only 80 of 81 cells; line skipped",
-                    "FILE:4: only 0 of 81 cells; line skipped",
                     "FILE:6: only 40 of 81 cells; line skipped"},
-                   "2 1 1 0 4",
+                   "2 1 1 0 3",
                    1},
         // Before the first puzzle a short line may belong to a grid: it is reported once the
         // first line of 81 cells shows that the input is one puzzle a line.
@@ -182,29 +212,113 @@ INSTANTIATE_TEST_SUITE_P(
                    "1 1 0 0 1",
                    1},
         FormatCase{"crlf", A + "\r\n\r\n" + B + "\r\n", {{1, A}, {3, B}}, {}, "2 1 1 0 0", 0},
-        // No line holds 81 cells: the whole input is one grid, read as the coach reads it.
-        FormatCase{"coach_grid",
-                   "Puzzle 7 >\n" + nine_lines(B) + "(solution below)\n" + A.substr(0, 60),
+        FormatCase{"lone_cr", A + "\r\r" + B + "\r", {{1, A}, {3, B}}, {}, "2 1 1 0 0", 0},
+        // Neither a line of 81 cells nor a grid of nine rows: the whole input is one puzzle,
+        // read as the coach reads it.
+        FormatCase{"coach_reading",
+                   "Puzzle 7 >\n" + three_lines(B) + "(solution below)\n" + A.substr(0, 60),
                    {{1, B}},
                    {},
                    "1 1 0 0 0",
                    0},
-        FormatCase{"coach_grid_with_dots",
-                   nine_lines(dotted(B)),
-                   {},
-                   {"FILE:1: no line holds 81 cells, and read as one grid the input holds only 26"
-                    " cells; skipped (in a grid only 0 is an empty cell, . is not)"},
-                   "0 0 0 0 1",
-                   1},
-        FormatCase{"coach_grid_short",
-                   nine_lines(B).substr(0, 60),
-                   {},
-                   {"FILE:1: no line holds 81 cells, and read as one grid the input holds only 54"
-                    " cells; skipped"},
-                   "0 0 0 0 1",
-                   1},
+        FormatCase{
+            "coach_reading_with_dots",
+            three_lines(dotted(B)),
+            {},
+            {"FILE:1: no line holds 81 cells and no grid has nine rows, and read as the coach "
+             "reads it the input holds only 26 cells; skipped (read that way only 0 is an "
+             "empty cell, . is not)"},
+            "0 0 0 0 1",
+            1},
+        FormatCase{
+            "coach_reading_of_six_rows",
+            nine_lines(B).substr(0, 60),
+            {},
+            {"FILE:1: no line holds 81 cells and no grid has nine rows, and read as the coach "
+             "reads it the input holds only 54 cells; skipped"},
+            "0 0 0 0 1",
+            1},
         FormatCase{"empty", "", {}, {}, "0 0 0 0 0", 0},
         FormatCase{"comments_only", "# nothing yet\n\n", {}, {}, "0 0 0 0 0", 0}),
+    [](const ::testing::TestParamInfo<FormatCase>& info) { return std::string(info.param.name); });
+
+// Grids as generators and the coach write them, each against its one-line form.
+INSTANTIATE_TEST_SUITE_P(
+    Grids, RateFormats,
+    ::testing::Values(
+        FormatCase{"qqwing",
+                   format_sample("qqwing_readable.txt"),
+                   {{1, QQWING_1}, {13, QQWING_2}},
+                   {},
+                   "2 0 2 0 0",
+                   0},
+        FormatCase{"qqwing_compact",
+                   format_sample("qqwing_compact.txt"),
+                   {{1, QQWING_1}, {11, QQWING_2}},
+                   {},
+                   "2 0 2 0 0",
+                   0},
+        FormatCase{"sudoku_standard",
+                   format_sample("sudoku_standard.txt"),
+                   {{2, SUDOKU_STANDARD_1}, {14, SUDOKU_STANDARD_2}},
+                   {},
+                   "2 2 0 0 0",
+                   0},
+        FormatCase{"sudoku_compact",
+                   format_sample("sudoku_compact.txt"),
+                   {{2, SUDOKU_COMPACT_1}, {12, SUDOKU_COMPACT_2}},
+                   {},
+                   "2 2 0 0 0",
+                   0},
+        FormatCase{"coach_sample",
+                   read_file(std::string(PUZZLES_DIR) + "/give_up.txt"),
+                   {{1, A}},
+                   {},
+                   "1 0 1 0 0",
+                   0},
+        FormatCase{"several_in_one_file",
+                   format_sample("sudoku_standard.txt") + format_sample("qqwing_compact.txt") +
+                       read_file(std::string(PUZZLES_DIR) + "/give_up.txt") + B + "\n" +
+                       format_sample("sudoku_compact.txt"),
+                   {{2, SUDOKU_STANDARD_1},
+                    {14, SUDOKU_STANDARD_2},
+                    {25, QQWING_1},
+                    {35, QQWING_2},
+                    {45, A},
+                    {54, B},
+                    {56, SUDOKU_COMPACT_1},
+                    {66, SUDOKU_COMPACT_2}},
+                   {},
+                   "8 5 3 0 0",
+                   0},
+        FormatCase{"crlf",
+                   with_line_ends(format_sample("sudoku_standard.txt"), "\r\n"),
+                   {{2, SUDOKU_STANDARD_1}, {14, SUDOKU_STANDARD_2}},
+                   {},
+                   "2 2 0 0 0",
+                   0},
+        FormatCase{"lone_cr",
+                   with_line_ends(format_sample("qqwing_readable.txt"), "\r"),
+                   {{1, QQWING_1}, {13, QQWING_2}},
+                   {},
+                   "2 0 2 0 0",
+                   0},
+        // Rows that end before the ninth are reported by their first line; the grid after
+        // them is read afresh.
+        FormatCase{"short_grid",
+                   format_sample("qqwing_compact.txt").substr(10),
+                   {{10, QQWING_2}},
+                   {"FILE:1: only 8 of 9 rows; grid skipped"},
+                   "1 0 1 0 1",
+                   1},
+        FormatCase{
+            "grid_cut_by_a_line",
+            nine_lines(A).substr(0, 40) + "12\n" + nine_lines(A).substr(40) + B + "\n",
+            {{11, B}},
+            {"FILE:1: only 4 of 9 rows; grid skipped", "FILE:5: only 2 of 81 cells; line skipped",
+             "FILE:6: only 5 of 9 rows; grid skipped"},
+            "1 1 0 0 3",
+            1}),
     [](const ::testing::TestParamInfo<FormatCase>& info) { return std::string(info.param.name); });
 
 TEST(RateInputs, FilesInTurnWithStandardInputAmongThem) {
@@ -281,8 +395,8 @@ TEST(RateInputs, ManyShortLinesBeforeTheFirstPuzzle) {
     ASSERT_EQ(held.size(), 1025u);
     EXPECT_EQ(held[1023], "-:1024: only 1 of 81 cells; line skipped");
     EXPECT_EQ(held[1024],
-              "-:1025-1030: 6 more lines with fewer than 81 cells, not listed one by one (the "
-              "input cannot be read twice); skipped");
+              "-:1025-1030: 6 more short lines and grids, not listed one by one (the input cannot "
+              "be read twice); skipped");
     EXPECT_EQ(from_pipe.output, HEADER + row("-", 1031, A));
     EXPECT_EQ(from_pipe.status, 1);
 }
@@ -301,15 +415,17 @@ TEST(RateInputs, BinaryGarbageNeitherCrashesNorHangs) {
     EXPECT_GE(lines_of(run.errors).size(), 65u) << "a line or more for each block";
 }
 
-// A 1 GiB input: a puzzle line that goes on with a gibibyte of NUL bytes (a hole in a
-// sparse file, so it costs no disk), then one more puzzle line. Read to its end through
-// the fixed buffer, in a few megabytes of memory (far below what the line takes).
-TEST(RateInputs, OneGibibyteLineInBoundedMemory) {
-    const std::string path = write_temp_file("gibibyte.txt", A);
+// A line longer than the rater may take in memory: a puzzle line that goes on with 80 MiB
+// of NUL bytes (a hole in a sparse file, so it costs no disk), then one more puzzle line.
+// Read to its end through the fixed buffer, in a few megabytes of memory, far below the
+// 64 MiB limit that the line alone exceeds.
+TEST(RateInputs, LineLongerThanTheMemoryLimit) {
+    const long memory_limit_kb = 64 * 1024;
+    const std::string path = write_temp_file("long-line.txt", A);
     const std::string last_line = "\n" + B + "\n";
     const int fd = open(path.c_str(), O_WRONLY);
     ASSERT_GE(fd, 0);
-    ASSERT_EQ(pwrite(fd, last_line.data(), last_line.size(), 1L << 30),
+    ASSERT_EQ(pwrite(fd, last_line.data(), last_line.size(), (memory_limit_kb + 16 * 1024) * 1024),
               static_cast<ssize_t>(last_line.size()));
     close(fd);
     const ProgramRun run = rate({path});
@@ -319,7 +435,7 @@ TEST(RateInputs, OneGibibyteLineInBoundedMemory) {
     // The peak counts what the child had before it became the rater: a copy of this
     // process, which under AddressSanitizer is far bigger than the rater ever gets.
     if (!TEST_PROCESS_IS_SANITIZED) {
-        EXPECT_LT(run.max_resident_kb, 64 * 1024);
+        EXPECT_LT(run.max_resident_kb, memory_limit_kb);
     }
 }
 
@@ -333,11 +449,20 @@ TEST(RateInputs, OutputThatCannotBeWrittenFailsTheRun) {
     EXPECT_EQ(run.status, 2);
 }
 
-TEST(RateOptions, HelpUnknownOptionsAndDoubleDash) {
+TEST(RateOptions, HelpVersionUnknownOptionsAndDoubleDash) {
     const ProgramRun help = rate({"--help"});
     EXPECT_EQ(help.status, 0);
     EXPECT_EQ(help.output.rfind("usage: masumekuri-rate [FILE]...\n", 0), 0u) << help.output;
     EXPECT_EQ(help.errors, "");
+
+    // The project's version, as the coach prints it; no input is read.
+    RunSetup waiting_input;
+    waiting_input.input_piped = true;
+    waiting_input.input_pieces = {A + "\n"};
+    const ProgramRun version = rate({"--version", "no-such-file"}, waiting_input);
+    EXPECT_EQ(version.status, 0);
+    EXPECT_EQ(version.output, "masumekuri-rate " MASUMEKURI_VERSION "\n");
+    EXPECT_EQ(version.errors, "");
 
     const ProgramRun unknown = rate({"-x"});
     EXPECT_EQ(unknown.status, 2);

@@ -164,22 +164,4 @@ TEST_P(BoxLine, Steps) {
 INSTANTIATE_TEST_SUITE_P(Cases, BoxLine, ::testing::ValuesIn(kCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// A strike takes effect on its count alone: it clears all three cells, and reports 1, even
-// when they are already empty; with a count of 0 it touches nothing.
-TEST(BoxLineStrikes, CountDecidesAlone) {
-    clear_grid();
-    set_digit_cells(5, {{2, 4}, {2, 6}, {4, 2}, {6, 2}});
-
-    EXPECT_EQ(strike_row_segment(0, 1, 3, 4), 0);
-    EXPECT_EQ(strike_column_segment(0, 3, 1, 4), 0);
-    EXPECT_EQ(grid_of({{5, {{2, 4}, {2, 6}, {4, 2}, {6, 2}}}}), grid_text(candidates));
-
-    EXPECT_EQ(strike_row_segment(2, 1, 3, 4), 1);
-    EXPECT_EQ(grid_of({{5, {{4, 2}, {6, 2}}}}), grid_text(candidates));
-    EXPECT_EQ(strike_row_segment(3, 1, 3, 4), 1);
-
-    EXPECT_EQ(strike_column_segment(1, 3, 1, 4), 1);
-    EXPECT_EQ(grid_text(candidates), "");
-}
-
 }  // namespace

@@ -131,6 +131,7 @@ void rate_and_format(void*, uint64_t line, const Board& cells) {
     if (format_csv_row_tail(row, line, cells, rating) > 81) puzzles_rated++;
 }
 void ignore_short_line(void*, uint64_t, int) {}
+void ignore_short_rows(void*, uint64_t, int) {}
 void ignore_unlisted(void*, uint64_t, uint64_t, uint64_t) {}
 void ignore_short_grid(void*, const CellReader&) {}
 void ignore_bytes_read(void*, uint64_t) {}
@@ -139,17 +140,22 @@ void ignore_bytes_read(void*, uint64_t) {}
 TEST(NoAllocation, RatingACollection) {
     std::FILE* input = std::tmpfile();
     ASSERT_NE(input, nullptr);
-    for (int i = 0; i < 200; i++) std::fprintf(input, "%s # %d\n12\n", PUZZLE, i);
+    // Each puzzle on a line, and again as a grid of nine rows.
+    for (int i = 0; i < 200; i++) {
+        std::fprintf(input, "%s # %d\n12\n", PUZZLE, i);
+        for (int row = 0; row < 9; row++) std::fprintf(input, "%.9s\n", PUZZLE + row * 9);
+    }
     std::rewind(input);
-    const SourceSink sink = {nullptr,         rate_and_format,   ignore_short_line,
-                             ignore_unlisted, ignore_short_grid, ignore_bytes_read};
+    const SourceSink sink = {nullptr,           rate_and_format, ignore_short_line,
+                             ignore_short_rows, ignore_unlisted, ignore_short_grid,
+                             ignore_bytes_read};
     puzzles_rated = 0;
     const long before = allocations;
 
     EXPECT_EQ(read_puzzle_source(input, sink), 0);
 
     EXPECT_EQ(allocations - before, 0);
-    EXPECT_EQ(puzzles_rated, 200);
+    EXPECT_EQ(puzzles_rated, 400);
     std::fclose(input);
 }
 

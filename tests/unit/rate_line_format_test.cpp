@@ -1,8 +1,9 @@
-// The one-line puzzle format, line by line: which bytes are cells, which lines are
-// skipped, and where a line ends.
+// The line formats, line by line: which bytes are cells, what kind a line is, and where
+// it ends.
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "rate/line_format.h"
 
@@ -61,6 +62,7 @@ TEST_P(LineFormat, ReadsTheCellsAndKnowsTheKind) {
         const std::size_t taken = scan(line, c.bytes, piece, ended);
         EXPECT_EQ(taken, c.bytes.size()) << "piece " << piece;
         EXPECT_EQ(ended, !c.bytes.empty() && c.bytes.back() == '\n') << "piece " << piece;
+        EXPECT_FALSE(line.carriage_return) << "piece " << piece;
         EXPECT_EQ(line_kind(line), c.kind) << "piece " << piece;
         EXPECT_EQ(cells_of(line), c.cells) << "piece " << piece;
     }
@@ -75,6 +77,7 @@ INSTANTIATE_TEST_SUITE_P(
                  LINE_PUZZLE, DIGITS},
         LineCase{"last_line_without_line_feed", DIGITS, LINE_PUZZLE, DIGITS},
         LineCase{"crlf", DIGITS + "\r\n", LINE_PUZZLE, DIGITS},
+        LineCase{"more_than_81_cells", DIGITS + DIGITS.substr(0, 9) + "\n", LINE_PUZZLE, DIGITS},
         // After the 81st cell nothing counts: more digits, a rating, a comment.
         LineCase{"trailing_rating", DIGITS + " 3.4 hard\n", LINE_PUZZLE, DIGITS},
         LineCase{"trailing_digits", DIGITS + "123456789\n", LINE_PUZZLE, DIGITS},
@@ -86,13 +89,94 @@ INSTANTIATE_TEST_SUITE_P(
         // "#" ends the cells: the digits after it are a comment.
         LineCase{"hash_inside_the_cells", DIGITS.substr(0, 40) + " # " + DIGITS.substr(40) + "\n",
                  LINE_SHORT, DIGITS.substr(0, 40)},
-        LineCase{"words_only", "puzzle,rating\n", LINE_SHORT, ""},
-        LineCase{"binary", std::string("\0\x1a\xff<>\x01", 6) + "\n", LINE_SHORT, ""},
+        LineCase{"ten_cells", "1234567890\n", LINE_SHORT, "1234567890"},
+        LineCase{"eight_cells", "12345678\n", LINE_SHORT, "12345678"},
+        // Nine cells are a row of a grid, however they are laid out.
+        LineCase{"row_compact", "..3.5.78.\n", LINE_ROW, "003050780"},
+        LineCase{"row_readable", " . 1 5 | . 2 . | . 6 9\r\n", LINE_ROW, "015020069"},
+        LineCase{"row_then_comment", "123456789 # 10 11\n", LINE_ROW, "123456789"},
+        LineCase{"rule_qqwing", "-------|-------|-------\n", LINE_RULE, ""},
+        LineCase{"rule_sudoku", "-------+-------+-------\r\n", LINE_RULE, ""},
+        LineCase{"rule_of_every_kind", " =*=*= \t+-|-+ # bands\n", LINE_RULE, ""},
+        LineCase{"rule_with_a_letter", "---x---\n", LINE_TEXT, ""},
+        LineCase{"words_only", "puzzle,rating\n", LINE_TEXT, ""},
+        LineCase{"binary", std::string("\0\x1a\xff<>\x01", 6) + "\n", LINE_TEXT, ""},
         LineCase{"empty", "\n", LINE_SKIPPED, ""},
-        LineCase{"spaces_tabs_cr", " \t \r\n", LINE_SKIPPED, ""},
+        LineCase{"spaces_tabs_crlf", " \t \r\n", LINE_SKIPPED, ""},
         LineCase{"comment", "# " + DIGITS + "\n", LINE_SKIPPED, ""},
-        LineCase{"indented_comment", " \t# note\r\n", LINE_SKIPPED, ""}),
+        LineCase{"indented_comment", " \t# note\r\n", LINE_SKIPPED, ""},
+        // "%" starts a comment only as a line's first byte that is not blank.
+        LineCase{"percent_heading", "% puzzle 12 - hard\n", LINE_SKIPPED, ""},
+        LineCase{"percent_inside", "50% of 9 cells: 12345678\n", LINE_SHORT, "50912345678"}),
     [](const ::testing::TestParamInfo<LineCase>& info) { return std::string(info.param.name); });
+
+// Bytes of several lines, taken a line at a time: each line's kind and cells.
+std::vector<std::string> lines_of(const std::string& bytes, std::size_t piece) {
+    const auto* data = reinterpret_cast<const unsigned char*>(bytes.data());
+    std::vector<std::string> lines;
+    LineState line;
+    std::size_t taken = 0;
+    bool ended = false;
+    while (taken < bytes.size()) {
+        const std::size_t length = std::min(piece, bytes.size() - taken);
+        taken += take_line_bytes(line, data + taken, length, ended);
+        if (!ended) continue;
+        lines.push_back(std::to_string(line_kind(line)) + ":" + cells_of(line));
+        line = LineState{};
+    }
+    if (line.carriage_return || line_kind(line) != LINE_SKIPPED) {
+        lines.push_back(std::to_string(line_kind(line)) + ":" + cells_of(line));
+    }
+    return lines;
+}
+
+// A line ends at LF, at CR LF and at a lone CR, also when the CR and the LF come in two
+// reads.
+TEST(LineFormatEnd, LineFeedCarriageReturnOrBoth) {
+    const std::string row = "123456789";
+    const std::string rule = "---+---";
+    const std::string r = std::to_string(LINE_ROW) + ":" + row;
+    const std::string u = std::to_string(LINE_RULE) + ":";
+    const std::string blank = std::to_string(LINE_SKIPPED) + ":";
+    const struct {
+        std::string bytes;
+        std::vector<std::string> lines;
+    } cases[] = {
+        {row + "\n" + rule + "\n" + row + "\n", {r, u, r}},
+        {row + "\r\n" + rule + "\r\n" + row + "\r\n", {r, u, r}},
+        {row + "\r" + rule + "\r" + row + "\r", {r, u, r}},
+        {row + "\r" + rule + "\r\n" + row, {r, u, r}},
+        // CR CR is two line ends, LF CR too: a blank line between.
+        {row + "\r\r" + row + "\n\r" + row + "\n", {r, blank, r, blank, r}},
+        // After the 81st cell the end is still found, whichever it is.
+        {DIGITS + "1\r" + row + "\r", {std::to_string(LINE_PUZZLE) + ":" + DIGITS, r}},
+        {DIGITS + " x\r\n" + row, {std::to_string(LINE_PUZZLE) + ":" + DIGITS, r}},
+    };
+    for (const auto& c : cases) {
+        for (const std::size_t piece : {c.bytes.size(), std::size_t{1}, std::size_t{10}}) {
+            EXPECT_EQ(lines_of(c.bytes, piece), c.lines) << "piece " << piece;
+        }
+    }
+}
+
+// A CR that is the last byte at hand ends its line only at the next call, which takes
+// the LF after it, or no byte when something else follows.
+TEST(LineFormatEnd, CarriageReturnAtTheEndOfTheBytesWaits) {
+    const auto* bytes = reinterpret_cast<const unsigned char*>("12\r\n3");
+    for (const bool line_feed_follows : {true, false}) {
+        LineState line;
+        bool ended = true;
+        EXPECT_EQ(take_line_bytes(line, bytes, 3, ended), 3u);
+        EXPECT_FALSE(ended);
+        EXPECT_TRUE(line.carriage_return);
+        EXPECT_EQ(take_line_bytes(line, bytes + 3, 0, ended), 0u);
+        EXPECT_FALSE(ended);
+        const unsigned char* next = line_feed_follows ? bytes + 3 : bytes + 4;
+        EXPECT_EQ(take_line_bytes(line, next, 1, ended), line_feed_follows ? 1u : 0u);
+        EXPECT_TRUE(ended);
+        EXPECT_EQ(cells_of(line), "12");
+    }
+}
 
 TEST(LineFormatEnd, TakesBytesUpToTheLineFeedOnly) {
     const std::string bytes = DIGITS + " rest\n" + "next line";

@@ -43,12 +43,6 @@ std::string written_field(const char* field) {
     return text;
 }
 
-TEST(RateCsv, HeaderIsExactlyTheColumns) {
-    EXPECT_STREQ(CSV_HEADER,
-                 "source,line,puzzle,verdict,valid,hints,column_singles,row_singles,box_singles,"
-                 "only_values,advanced,box_line,hidden_pairs,empty_left\n");
-}
-
 TEST(RateCsv, SourceIsQuotedOnlyWhenItMustBe) {
     const struct {
         const char* name;

@@ -1,5 +1,5 @@
-// Reading whole inputs: which lines become puzzles and which are reported, in order; an
-// input without a line of 81 cells read as the coach reads its puzzle file; the same
+// Reading whole inputs: which lines and grids become puzzles and which are reported, in
+// order; an input without either read as the coach reads its puzzle file; the same
 // findings from a file that can be read again and from a pipe that cannot.
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -22,11 +22,36 @@ const std::string DIGITS =
 const std::string OTHER =
     "000006745540003008000000020000070030205000804100060500000000080091780000000002106";
 
-// The same grid in nine lines of nine, as the sample puzzle files are.
-std::string nine_lines(const std::string& digits) {
+// The first `rows` rows of a grid, one a line, as the sample puzzle files are.
+std::string rows_of(const std::string& digits, int rows, const std::string& end = "\n") {
     std::string text;
-    for (int row = 0; row < 9; row++) text += digits.substr(row * 9, 9) + "\n";
+    for (int row = 0; row < rows; row++) text += digits.substr(row * 9, 9) + end;
     return text;
+}
+
+std::string nine_lines(const std::string& digits) {
+    return rows_of(digits, 9);
+}
+
+// As qqwing prints a grid: cells spaced, boxes apart, rules between the bands.
+std::string readable(const std::string& digits) {
+    std::string text;
+    for (int row = 0; row < 9; row++) {
+        if (row == 3 || row == 6) text += "-------|-------|-------\n";
+        for (int column = 0; column < 9; column++) {
+            if (column == 3 || column == 6) text += " |";
+            text += std::string(" ") +
+                    (digits[row * 9 + column] == '0' ? '.' : digits[row * 9 + column]);
+        }
+        text += "\n";
+    }
+    return text;
+}
+
+// Three lines of 27 cells: no line of 81 and no row of 9, so only the coach's reading
+// sees a puzzle.
+std::string three_lines(const std::string& digits) {
+    return digits.substr(0, 27) + "\n" + digits.substr(27, 27) + "\n" + digits.substr(54) + "\n";
 }
 
 std::string cells_text(const Board& cells) {
@@ -45,11 +70,14 @@ void on_puzzle(void*, uint64_t line, const Board& cells) {
 void on_short_line(void*, uint64_t line, int cells) {
     findings.push_back("short " + std::to_string(line) + " " + std::to_string(cells));
 }
+void on_short_rows(void*, uint64_t line, int rows) {
+    findings.push_back("short rows " + std::to_string(line) + " " + std::to_string(rows));
+}
 void on_unlisted(void*, uint64_t count, uint64_t first, uint64_t last) {
     findings.push_back("unlisted " + std::to_string(count) + " " + std::to_string(first) + "-" +
                        std::to_string(last));
 }
-void on_short_grid(void*, const CellReader& grid) {
+void on_short_coach_grid(void*, const CellReader& grid) {
     findings.push_back("short grid " + std::to_string(grid.cells) + (grid.saw_dot ? " dot" : ""));
 }
 void on_bytes_read(void*, uint64_t count) {
@@ -57,8 +85,8 @@ void on_bytes_read(void*, uint64_t count) {
     last_bytes_read = count;
 }
 
-const SourceSink recorder = {nullptr,     on_puzzle,     on_short_line,
-                             on_unlisted, on_short_grid, on_bytes_read};
+const SourceSink recorder = {nullptr,     on_puzzle,           on_short_line, on_short_rows,
+                             on_unlisted, on_short_coach_grid, on_bytes_read};
 
 struct Reading {
     std::vector<std::string> findings;
@@ -129,28 +157,80 @@ INSTANTIATE_TEST_SUITE_P(
                    "# a collection\n\n" + DIGITS + " simple\n12345\r\n   \n" + OTHER.substr(0, 80) +
                        "\n" + OTHER,
                    {"puzzle 3 " + DIGITS, "short 4 5", "short 6 80", "puzzle 7 " + OTHER}},
-        // Short lines before the first puzzle line are reported, in order, before it.
+        // Short lines before the first puzzle line are reported, in order, before it; a
+        // line without a cell, such as a title, is passed over.
         SourceCase{"short_lines_before_the_first_puzzle",
                    "title\n# note\n1 2 3\n" + DIGITS + "\n",
-                   {"short 1 0", "short 3 3", "puzzle 4 " + DIGITS}},
+                   {"short 3 3", "puzzle 4 " + DIGITS}},
         SourceCase{"crlf_lines",
                    DIGITS + "\r\n" + OTHER + "\r\n",
                    {"puzzle 1 " + DIGITS, "puzzle 2 " + OTHER}},
-        // No line holds 81 cells: one puzzle, read the coach's way, on line 1.
+        SourceCase{"cr_lines",
+                   DIGITS + "\r" + OTHER + "\r\r" + DIGITS,
+                   {"puzzle 1 " + DIGITS, "puzzle 2 " + OTHER, "puzzle 4 " + DIGITS}},
+        // Nine rows of nine cells are a puzzle on the line of the first.
         SourceCase{"grid_of_nine_lines", nine_lines(DIGITS), {"puzzle 1 " + DIGITS}},
+        SourceCase{"grids_with_rules_and_blank_lines",
+                   readable(DIGITS) + "\n" + readable(OTHER) + "\n",
+                   {"puzzle 1 " + DIGITS, "puzzle 13 " + OTHER}},
+        SourceCase{"grids_under_headings",
+                   "% first\n" + nine_lines(DIGITS) + "% second\n" + nine_lines(OTHER),
+                   {"puzzle 2 " + DIGITS, "puzzle 12 " + OTHER}},
+        SourceCase{"grids_back_to_back",
+                   nine_lines(DIGITS) + nine_lines(OTHER),
+                   {"puzzle 1 " + DIGITS, "puzzle 10 " + OTHER}},
+        SourceCase{"grid_cr_lines", rows_of(OTHER, 9, "\r"), {"puzzle 1 " + OTHER}},
+        SourceCase{"grid_crlf_lines", rows_of(OTHER, 9, "\r\n"), {"puzzle 1 " + OTHER}},
+        // Rules anywhere, also before the first row and after the last, end nothing.
+        SourceCase{
+            "rules_anywhere",
+            "+---+\n" + rows_of(DIGITS, 4) + "===\n***\n" + rows_of(DIGITS, 9).substr(40) + "---\n",
+            {"puzzle 2 " + DIGITS}},
+        SourceCase{"lines_and_grids_mixed",
+                   DIGITS + "\n" + readable(OTHER) + OTHER + "\n# end\n",
+                   {"puzzle 1 " + DIGITS, "puzzle 2 " + OTHER, "puzzle 13 " + OTHER}},
+        // Rows that end before the ninth are one problem, on the line of the first; the
+        // next grid starts afresh.
+        SourceCase{"grid_ended_by_a_blank_line",
+                   rows_of(DIGITS, 8) + "\n" + nine_lines(OTHER),
+                   {"short rows 1 8", "puzzle 10 " + OTHER}},
+        SourceCase{"grid_ended_by_a_heading",
+                   rows_of(DIGITS, 5) + "Puzzle two\n" + rows_of(DIGITS, 4) + "% three\n" +
+                       nine_lines(OTHER),
+                   {"short rows 1 5", "short rows 7 4", "puzzle 12 " + OTHER}},
+        SourceCase{"grid_ended_by_a_short_line",
+                   rows_of(DIGITS, 4) + "12345\n" + rows_of(DIGITS, 5) + OTHER,
+                   {"short rows 1 4", "short 5 5", "short rows 6 5", "puzzle 11 " + OTHER}},
+        SourceCase{"grid_ended_by_a_puzzle_line",
+                   rows_of(DIGITS, 3) + OTHER + "\n",
+                   {"short rows 1 3", "puzzle 4 " + OTHER}},
+        SourceCase{"grid_ended_by_the_input",
+                   nine_lines(DIGITS) + rows_of(OTHER, 3).substr(0, 29),
+                   {"puzzle 1 " + DIGITS, "short rows 10 3"}},
+        // A heading with digits is a short line even above a whole grid.
         SourceCase{"grid_with_a_heading_and_a_restart",
                    "Puzzle 12, level 3 >\n" + nine_lines(DIGITS) +
                        "solution follows: " + OTHER.substr(0, 40),
+                   {"short 1 3", "puzzle 2 " + DIGITS, "short 11 40"}},
+        // Neither a line of 81 cells nor a whole grid: one puzzle, read the coach's way,
+        // on line 1; its problems by lines are none.
+        SourceCase{"coach_reading_with_a_restart",
+                   "Puzzle 12 >\n" + three_lines(DIGITS) + "solution: " + OTHER.substr(0, 40),
+                   {"puzzle 1 " + DIGITS}},
+        SourceCase{"coach_reading_of_rows_cut_short",
+                   rows_of(DIGITS, 4) + "\n" + rows_of(DIGITS, 9).substr(40),
                    {"puzzle 1 " + DIGITS}},
         // The coach's reading sees every byte, comment lines included.
-        SourceCase{"grid_counts_digits_in_a_comment",
-                   "# 1\n" + nine_lines(DIGITS),
+        SourceCase{"coach_reading_counts_digits_in_a_comment",
+                   "# 1\n" + three_lines(DIGITS),
                    {"puzzle 1 1" + DIGITS.substr(0, 80)}},
-        SourceCase{"grid_of_dots", nine_lines(DIGITS).replace(0, 1, "."), {"short grid 80 dot"}},
-        SourceCase{"grid_ends_at_ctrl_z",
-                   DIGITS.substr(0, 50) + "\x1a" + "\n" + nine_lines(DIGITS),
+        SourceCase{
+            "coach_reading_of_dots", three_lines(DIGITS).replace(0, 1, "."), {"short grid 80 dot"}},
+        SourceCase{"coach_reading_ends_at_ctrl_z",
+                   DIGITS.substr(0, 50) + "\x1a" + "\n" + three_lines(DIGITS),
                    {"short grid 50"}},
-        SourceCase{"grid_short_lines_only", "1 2 3\n4 5 6\n", {"short grid 6"}},
+        SourceCase{"coach_reading_of_short_lines_only", "1 2 3\n4 5 6\n", {"short grid 6"}},
+        SourceCase{"coach_reading_of_words_only", "no puzzle here\n", {"short grid 0"}},
         SourceCase{"empty", "", {}},
         SourceCase{"comments_and_blank_lines_only", "# " + DIGITS + "\n\n  \r\n#\n", {}},
         // A line spread over reads of the buffer's size; a line longer than the buffer.
@@ -165,7 +245,7 @@ INSTANTIATE_TEST_SUITE_P(
 // More short lines before the first puzzle than are held back: a file is read again to
 // list them all; a pipe lists those held and names the rest as a range.
 TEST(PuzzleSourceHeldLines, BeyondTheStoreAFileIsReadAgainAndAPipeGivesARange) {
-    const int line_count = 2 * (HELD_SHORT_LINES_MAX + 6);
+    const int line_count = 2 * (HELD_PROBLEMS_MAX + 6);
     std::string bytes;
     std::vector<std::string> listed;
     for (int i = 1; i <= line_count; i++) {
@@ -183,12 +263,12 @@ TEST(PuzzleSourceHeldLines, BeyondTheStoreAFileIsReadAgainAndAPipeGivesARange) {
     EXPECT_EQ(file.error, 0);
     EXPECT_EQ(file.findings, from_file);
 
-    // The pipe: the first HELD_SHORT_LINES_MAX short lines, then the rest as one range.
-    const int unheld = static_cast<int>(listed.size()) - HELD_SHORT_LINES_MAX;
+    // The pipe: the first HELD_PROBLEMS_MAX short lines, then the rest as one range.
+    const int unheld = static_cast<int>(listed.size()) - HELD_PROBLEMS_MAX;
     ASSERT_GT(unheld, 0);
-    std::vector<std::string> from_pipe(listed.begin(), listed.begin() + HELD_SHORT_LINES_MAX);
+    std::vector<std::string> from_pipe(listed.begin(), listed.begin() + HELD_PROBLEMS_MAX);
     from_pipe.push_back("unlisted " + std::to_string(unheld) + " " +
-                        std::to_string(2 * HELD_SHORT_LINES_MAX + 1) + "-" +
+                        std::to_string(2 * HELD_PROBLEMS_MAX + 1) + "-" +
                         std::to_string(line_count - 1));
     from_pipe.insert(from_pipe.end(), from_file.end() - 2, from_file.end());
     const Reading pipe = read_piped(bytes);
@@ -196,19 +276,44 @@ TEST(PuzzleSourceHeldLines, BeyondTheStoreAFileIsReadAgainAndAPipeGivesARange) {
     EXPECT_EQ(pipe.findings, from_pipe);
 }
 
+// Short grids held back the same way. The last of them is ended by the first puzzle
+// line, so reading again must end it there too.
+TEST(PuzzleSourceHeldLines, ShortGridsBeyondTheStore) {
+    const int grids = HELD_PROBLEMS_MAX + 5;
+    std::string bytes;
+    std::vector<std::string> listed;
+    for (int i = 0; i < grids; i++) {
+        bytes += "12345|6789\n";  // one row, then a blank line but after the last
+        if (i + 1 < grids) bytes += "\n";
+        listed.push_back("short rows " + std::to_string(2 * i + 1) + " 1");
+    }
+    bytes += DIGITS + "\n";
+    const std::string puzzle = "puzzle " + std::to_string(2 * grids) + " " + DIGITS;
+
+    std::vector<std::string> from_file = listed;
+    from_file.push_back(puzzle);
+    EXPECT_EQ(read_seekable(bytes).findings, from_file);
+
+    std::vector<std::string> from_pipe(listed.begin(), listed.begin() + HELD_PROBLEMS_MAX);
+    from_pipe.push_back("unlisted 5 " + std::to_string(2 * HELD_PROBLEMS_MAX + 1) + "-" +
+                        std::to_string(2 * grids - 1));
+    from_pipe.push_back(puzzle);
+    EXPECT_EQ(read_piped(bytes).findings, from_pipe);
+}
+
 // After reading again, the reading goes on exactly where it was, across later reads.
 TEST(PuzzleSourceHeldLines, ReadingGoesOnAfterListing) {
     std::string bytes;
-    for (int i = 0; i < HELD_SHORT_LINES_MAX + 1; i++) bytes += "5\n";
+    for (int i = 0; i < HELD_PROBLEMS_MAX + 1; i++) bytes += "5\n";
     bytes += DIGITS + "\n";
     std::vector<std::string> expected;
-    for (int i = 1; i <= HELD_SHORT_LINES_MAX + 1; i++)
+    for (int i = 1; i <= HELD_PROBLEMS_MAX + 1; i++)
         expected.push_back("short " + std::to_string(i) + " 1");
     // Enough puzzle lines after it to need several more reads of the buffer.
     for (int i = 0; i < 2000; i++) bytes += (i % 2 ? OTHER : DIGITS) + "\n";
-    expected.push_back("puzzle " + std::to_string(HELD_SHORT_LINES_MAX + 2) + " " + DIGITS);
+    expected.push_back("puzzle " + std::to_string(HELD_PROBLEMS_MAX + 2) + " " + DIGITS);
     for (int i = 0; i < 2000; i++) {
-        expected.push_back("puzzle " + std::to_string(HELD_SHORT_LINES_MAX + 3 + i) + " " +
+        expected.push_back("puzzle " + std::to_string(HELD_PROBLEMS_MAX + 3 + i) + " " +
                            (i % 2 ? OTHER : DIGITS));
     }
     const Reading reading = read_seekable(bytes);

@@ -37,12 +37,23 @@ TEST_F(Views, BoardIsNineRowsInThreeBlocks) {
               "  0 0 0  0 0 0  0 0 8\n");
 }
 
-TEST_F(Views, BoardPrintedTwiceIsTheSameTextTwice) {
-    load(PUZZLE);
+// Every digit shows as itself, in every column of a full board.
+TEST_F(Views, FullBoardShowsEveryDigit) {
+    load("534678912672195348198342567859761423426853791713924856961537284287419635345286179");
     show_board();
-    const std::string once = captured();
-    show_board();
-    EXPECT_EQ(captured(), once + once);
+    EXPECT_EQ(captured(),
+              "\n"
+              "  5 3 4  6 7 8  9 1 2\n"
+              "  6 7 2  1 9 5  3 4 8\n"
+              "  1 9 8  3 4 2  5 6 7\n"
+              "\n"
+              "  8 5 9  7 6 1  4 2 3\n"
+              "  4 2 6  8 5 3  7 9 1\n"
+              "  7 1 3  9 2 4  8 5 6\n"
+              "\n"
+              "  9 6 1  5 3 7  2 8 4\n"
+              "  2 8 7  4 1 9  6 3 5\n"
+              "  3 4 5  2 8 6  1 7 9\n");
 }
 
 // The first row of the worked example: {3,5}, none, {1,2,6,7,8,9}, {4}, none, none,
