@@ -21,10 +21,8 @@ bool output_line_is_open() {
 
 void end_open_output_line() {
     if (!errors_share_output_terminal()) return;
-    if (output_line_open) std::fputc('
-', stderr);
+    if (output_line_open) std::fputc('\n', stderr);
     output_line_open = false;  // the message that follows ends the terminal's line
-}
 }
 
 // Ends the run on output that could not be written. exit() still tries to write what
