@@ -159,11 +159,11 @@ MessageCase rate_lines_not_listed() {
                     ": 81マスのうち1マスしかありません。この行は読み飛ばします\n";
     }
     english +=
-        "-:1025-1030: 6 more lines with fewer than 81 cells, not listed one by one (the input "
-        "cannot be read twice); skipped\n";
+        "-:1025-1030: 6 more short lines and grids, not listed one by one (the input cannot be "
+        "read twice); skipped\n";
     japanese +=
-        "-:1025-1030: ほかに81マスに満たない行が6行あります。入力を読み直せないため1行ずつは"
-        "示しません。これらの行は読み飛ばします\n";
+        "-:1025-1030: ほかに81マスに満たない行や9行に満たない盤面が6件あります。入力を読み直せない"
+        "ため1件ずつは示しません。これらは読み飛ばします\n";
     return {"rate_lines_not_listed",
             RATER,
             {},
@@ -178,8 +178,10 @@ const std::string SHORT_JA = "しかありません。問題には81個必要で
 const std::string DOT_EN = " (an empty cell is written 0, not .)";
 const std::string DOT_JA = "（空きマスは . ではなく 0 で書きます）";
 const std::string GRID_EN =
-    ":1: no line holds 81 cells, and read as one grid the input holds only ";
-const std::string GRID_JA = ":1: 81マスそろった行がなく、入力全体を1つの盤面として読んでも";
+    ":1: no line holds 81 cells and no grid has nine rows, and read as the coach reads it the "
+    "input holds only ";
+const std::string GRID_JA =
+    ":1: 81マスそろった行も9行そろった盤面もなく、コーチと同じ読み方で入力全体を読んでも";
 
 const MessageCase MESSAGE_CASES[] = {
     {"usage_without_argument",
@@ -276,9 +278,12 @@ const MessageCase MESSAGE_CASES[] = {
     rate_short("rate_one_cell_grid", "5\n", GRID_EN + "1 cell; skipped",
                GRID_JA + "1マスしかありません。この入力は読み飛ばします"),
     rate_short("rate_short_grid_with_dots", "1.2\n",
-               GRID_EN + "2 cells; skipped (in a grid only 0 is an empty cell, . is not)",
+               GRID_EN + "2 cells; skipped (read that way only 0 is an empty cell, . is not)",
                GRID_JA + "2マスしかありません。この入力は読み飛ばします"
-                         "（盤面として読むときの空きマスは 0 だけで、. は空きマスになりません）"),
+                         "（この読み方では空きマスは 0 だけで、. は空きマスになりません）"),
+    rate_short("rate_grid_of_two_rows", PUZZLE + "\n123456789\n123456789\n",
+               ":2: only 2 of 9 rows; grid skipped",
+               ":2: 盤面に9行のうち2行しかありません。この盤面は読み飛ばします"),
     {"rate_cannot_write",
      RATER,
      {write_temp_file("rate-full.txt", PUZZLE + "\n")},
