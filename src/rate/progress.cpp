@@ -83,7 +83,8 @@ void format_summary(char* out, std::size_t size, const RunTotals& totals, double
               "%llu puzzles rated: %llu finished, %llu stuck, %llu invalid", rated),
            rated, wide(totals.finished), wide(totals.stuck), wide(totals.invalid));
     append(out, size, "%s", separator);
-    append(out, size, P_("%llu line skipped", "%llu lines skipped", skipped), skipped);
+    append(out, size, P_("%llu line or grid skipped", "%llu lines and grids skipped", skipped),
+           skipped);
     append(out, size, "%s", separator);
     append(out, size, _("%.3f s, %.0f puzzles a second"), seconds,
            per_second(totals.rated, seconds));

@@ -26,7 +26,8 @@ struct RunPosition {
 // "N puzzles, R a second" and, when the size is known, how much of the input is read.
 void format_progress(char* out, std::size_t size, const RunPosition& position, double seconds);
 
-// "N puzzles rated: F finished, S stuck, I invalid; K lines skipped; T s, R puzzles a second".
+// "N puzzles rated: F finished, S stuck, I invalid; K lines and grids skipped; T s,
+// R puzzles a second".
 void format_summary(char* out, std::size_t size, const RunTotals& totals, double seconds);
 
 // The progress line, drawn on standard error when it is a terminal other than standard

@@ -297,11 +297,11 @@ const MessageCase MESSAGE_CASES[] = {
 // The rater's closing summary, in each language, with whatever counts and times.
 const std::regex ENGLISH_SUMMARY(
     "masumekuri-rate: [0-9]+ puzzles? rated: [0-9]+ finished, [0-9]+ stuck, [0-9]+ invalid; "
-    "[0-9]+ lines? skipped; [0-9]+\\.[0-9]{3} s, [0-9]+ puzzles a second"
+    "[0-9]+ (line or grid|lines and grids) skipped; [0-9]+\\.[0-9]{3} s, [0-9]+ puzzles a second"
     "(; [0-9]+ inputs? unread)?\n");
 const std::regex JAPANESE_SUMMARY(
     "masumekuri-rate: [0-9]+問を評価（完成[0-9]+、行き詰まり[0-9]+、不正[0-9]+）、"
-    "読み飛ばし[0-9]+行、[0-9]+\\.[0-9]{3}秒（毎秒[0-9]+問）(、読めなかった入力[0-9]+件)?\n");
+    "読み飛ばし[0-9]+件、[0-9]+\\.[0-9]{3}秒（毎秒[0-9]+問）(、読めなかった入力[0-9]+件)?\n");
 
 class Messages : public ::testing::TestWithParam<MessageCase> {};
 

@@ -103,7 +103,8 @@ std::vector<std::string> lines_of(const std::string& text) {
 
 const std::regex SUMMARY(
     "masumekuri-rate: ([0-9]+) puzzles? rated: ([0-9]+) finished, ([0-9]+) stuck, ([0-9]+) "
-    "invalid; ([0-9]+) lines? skipped; [0-9]+\\.[0-9]{3} s, [0-9]+ puzzles a second"
+    "invalid; ([0-9]+) (?:line or grid|lines and grids) skipped; [0-9]+\\.[0-9]{3} s, [0-9]+ "
+    "puzzles a second"
     "(; ([0-9]+) inputs? unread)?");
 
 // Standard error: the problem lines, then the summary, which must say `summary` in its

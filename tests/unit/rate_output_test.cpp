@@ -127,15 +127,15 @@ TEST(RateSummary, CountsTimeAndRate) {
     format_summary(line, sizeof line, {300, 227, 73, 2, 4, 0}, 1.5);
     EXPECT_STREQ(line,
                  "masumekuri-rate: 300 puzzles rated: 227 finished, 73 stuck, 2 invalid; 4 lines "
-                 "skipped; 1.500 s, 200 puzzles a second");
+                 "and grids skipped; 1.500 s, 200 puzzles a second");
     format_summary(line, sizeof line, {1, 1, 0, 0, 1, 2}, 0.25);
     EXPECT_STREQ(line,
-                 "masumekuri-rate: 1 puzzle rated: 1 finished, 0 stuck, 0 invalid; 1 line "
+                 "masumekuri-rate: 1 puzzle rated: 1 finished, 0 stuck, 0 invalid; 1 line or grid "
                  "skipped; 0.250 s, 4 puzzles a second; 2 inputs unread");
     format_summary(line, sizeof line, {0, 0, 0, 0, 0, 1}, 0);
     EXPECT_STREQ(line,
-                 "masumekuri-rate: 0 puzzles rated: 0 finished, 0 stuck, 0 invalid; 0 lines "
-                 "skipped; 0.000 s, 0 puzzles a second; 1 input unread");
+                 "masumekuri-rate: 0 puzzles rated: 0 finished, 0 stuck, 0 invalid; 0 lines and "
+                 "grids skipped; 0.000 s, 0 puzzles a second; 1 input unread");
 }
 
 TEST(RateProgress, ShowsTheShareReadOfARegularFile) {
@@ -185,9 +185,9 @@ TEST(RateLinesInJapanese, SummaryAndProgress) {
                   format_summary(line, sizeof line, {1, 1, 0, 0, 1, 2}, 0.25);
                   return lines + line;
               }),
-              "masumekuri-rate: 300問を評価（完成227、行き詰まり73、不正2）、読み飛ばし4行、"
+              "masumekuri-rate: 300問を評価（完成227、行き詰まり73、不正2）、読み飛ばし4件、"
               "1.500秒（毎秒200問）\n"
-              "masumekuri-rate: 1問を評価（完成1、行き詰まり0、不正0）、読み飛ばし1行、"
+              "masumekuri-rate: 1問を評価（完成1、行き詰まり0、不正0）、読み飛ばし1件、"
               "0.250秒（毎秒4問）、読めなかった入力2件");
     EXPECT_EQ(in_japanese([] {
                   char line[256];
