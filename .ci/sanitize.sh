@@ -26,7 +26,7 @@ cmake -S . -B build-sanitize -DCMAKE_CXX_COMPILER=clang++-14 -DMASUMEKURI_SANITI
 cmake --build build-sanitize -j"$jobs" --target masumekuri masumekuri-rate unit_tests e2e_tests
 export ASAN_OPTIONS=abort_on_error=1:detect_leaks=1:detect_stack_use_after_return=1:strict_string_checks=1:check_initialization_order=1
 export UBSAN_OPTIONS=abort_on_error=1:halt_on_error=1:print_stacktrace=1
-export LSAN_OPTIONS="suppressions=$PWD/.ci/lsan-suppressions.txt"
+export LSAN_OPTIONS="suppressions=$PWD/.ci/lsan-suppressions.txt:print_suppressions=0"
 ctest --test-dir build-sanitize --output-on-failure --no-tests=error -j"$jobs"
 
 # 2. The real program under memcheck, plain build, without a terminal: every pause
