@@ -31,7 +31,7 @@ namespace {
 
 const std::string HEADER =
     "source,line,puzzle,verdict,valid,hints,column_singles,row_singles,box_singles,only_values,"
-    "advanced,box_line,hidden_pairs,empty_left\n";
+    "advanced,box_line,hidden_pairs,empty_left,solutions\n";
 const std::string A =
     "000071902092046010006080000714000690000010000300009080009000000001000240000030000";
 const std::string B =
