@@ -34,10 +34,31 @@ inline bool follows_rules(const Board& board) {
     return true;
 }
 
-// Whether `cell` may take `digit`: the rules allow it and it is not barred.
-inline bool may_take(const Board& board, int cell, int digit, int barred_cell, int barred_digit) {
-    if (cell == barred_cell && digit == barred_digit) return false;
-    return board.cells[cell] < 0 && fits(board, cell, digit);
+inline bool share_a_unit(int a, int b) {
+    const bool same_box = a / 27 == b / 27 && a % 9 / 3 == b % 9 / 3;
+    return a / 9 == b / 9 || a % 9 == b % 9 || same_box;
+}
+
+// For every empty cell, the digits it may take: those that no cell sharing a unit with it
+// holds, but the barred one.
+struct Options {
+    bool may_take[81][9];
+};
+
+inline Options options_of(const Board& board, int barred_cell, int barred_digit) {
+    Options options;
+    for (int cell = 0; cell < 81; cell++) {
+        for (int digit = 0; digit < 9; digit++)
+            options.may_take[cell][digit] = board.cells[cell] < 0;
+    }
+    for (int cell = 0; cell < 81; cell++) {
+        if (board.cells[cell] < 0) continue;
+        for (int other = 0; other < 81; other++) {
+            if (share_a_unit(cell, other)) options.may_take[other][board.cells[cell]] = false;
+        }
+    }
+    if (barred_cell >= 0) options.may_take[barred_cell][barred_digit] = false;
+    return options;
 }
 
 // The cells of unit u: rows 0..8, columns 9..17, boxes 18..26.
@@ -53,6 +74,7 @@ inline int unit_cell(int u, int i) {
 // each missing digit of a unit in one of its cells; the search branches on whichever of
 // these has the fewest ways, so a cell or a digit with none ends a branch at once.
 inline int count_from(Board& board, int limit, int barred_cell, int barred_digit) {
+    const Options options = options_of(board, barred_cell, barred_digit);
     int ways[9];  // the branches: digits for a cell, cells for a digit
     int way_count = 10;
     int branch_cell = -1;   // the cell branched on, or -1 when it is a digit
@@ -62,7 +84,7 @@ inline int count_from(Board& board, int limit, int barred_cell, int barred_digit
         int digits[9];
         int count = 0;
         for (int digit = 0; digit < 9; digit++) {
-            if (may_take(board, cell, digit, barred_cell, barred_digit)) digits[count++] = digit;
+            if (options.may_take[cell][digit]) digits[count++] = digit;
         }
         if (count < way_count) {
             way_count = count;
@@ -79,7 +101,7 @@ inline int count_from(Board& board, int limit, int barred_cell, int barred_digit
             for (int i = 0; i < 9; i++) {
                 const int cell = unit_cell(u, i);
                 placed = placed || board.cells[cell] == digit;
-                if (may_take(board, cell, digit, barred_cell, barred_digit)) cells[count++] = cell;
+                if (options.may_take[cell][digit]) cells[count++] = cell;
             }
             if (!placed && count < way_count) {
                 way_count = count;
