@@ -4,8 +4,20 @@
 #include "solver/solver.h"
 
 void fill_grid(Board& grid, RandomSource& random) {
-    for (int8_t& cell : grid.cells) cell = -1;
-    fill_random_solution(grid, random);  // an empty board always has a solution
+    // The three boxes on the diagonal share no row or column: each takes the nine digits in
+    // any order, and the solver completes the rest, which it always can (its answer is
+    // checked all the same).
+    do {
+        for (int8_t& cell : grid.cells) cell = -1;
+        for (int box = 0; box < 3; box++) {
+            int digits[9] = {0, 1, 2, 3, 4, 5, 6, 7, 8};
+            shuffle(random, digits, 9);
+            for (int i = 0; i < 9; i++) {
+                grid.cells[(box * 3 + i / 3) * 9 + box * 3 + i % 3] =
+                    static_cast<int8_t>(digits[i]);
+            }
+        }
+    } while (!fill_random_solution(grid, random));
 }
 
 // Whether the puzzle, whose one solution was `solution` before `cell` and `mirror` (the
@@ -25,12 +37,7 @@ void dig(Board& puzzle, const Board& solution, Symmetry symmetry, RandomSource& 
     const int first_cells = symmetry == SYMMETRY_HALF_TURN ? 41 : 81;
     int order[81];
     for (int i = 0; i < first_cells; i++) order[i] = i;
-    for (int i = first_cells - 1; i > 0; i--) {
-        const int j = random_below(random, i + 1);
-        const int kept = order[i];
-        order[i] = order[j];
-        order[j] = kept;
-    }
+    shuffle(random, order, first_cells);
     puzzle = solution;
     for (int i = 0; i < first_cells; i++) {
         const int cell = order[i];

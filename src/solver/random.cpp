@@ -40,3 +40,12 @@ int random_below(RandomSource& random, int bound) {
     } while (x >= usable);
     return static_cast<int>(x % range);
 }
+
+void shuffle(RandomSource& random, int* items, int count) {
+    for (int i = count - 1; i > 0; i--) {
+        const int j = random_below(random, i + 1);
+        const int kept = items[i];
+        items[i] = items[j];
+        items[j] = kept;
+    }
+}

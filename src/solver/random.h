@@ -17,3 +17,6 @@ uint64_t next_random(RandomSource& random);
 
 // A number from 0 to bound - 1, every one equally likely; bound must be 1 or more.
 int random_below(RandomSource& random, int bound);
+
+// Puts the `count` items in random order, every order equally likely (Fisher and Yates).
+void shuffle(RandomSource& random, int* items, int count);

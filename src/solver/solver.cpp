@@ -196,13 +196,7 @@ static int cell_to_guess(const Position& position) {
 static int guess_order(Digits digits, RandomSource* random, int (&order)[9]) {
     int count = 0;
     for (; digits != 0; digits &= digits - 1) order[count++] = lowest_digit(digits);
-    if (random == nullptr) return count;
-    for (int i = count - 1; i > 0; i--) {
-        const int j = random_below(*random, i + 1);
-        const int kept = order[i];
-        order[i] = order[j];
-        order[j] = kept;
-    }
+    if (random != nullptr) shuffle(*random, order, count);
     return count;
 }
 
