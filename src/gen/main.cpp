@@ -29,9 +29,22 @@ static uint64_t seed_from_clock() {
     return now ^ (static_cast<uint64_t>(getpid()) * 0x9e3779b97f4a7c15);
 }
 
+// Sends what is written to standard output on its way: 0, or the errno of the failure.
+static int flush_output() {
+    errno = 0;
+    if (std::fflush(stdout) == 0 && !std::ferror(stdout)) return 0;
+    return errno != 0 ? errno : EIO;
+}
+
+static void report_write_error(int error) {
+    std::fprintf(stderr, WRITE_FAILED, std::strerror(error));
+    std::fputc('\n', stderr);
+}
+
 // The puzzle on a line of its own, written at once, so that a program reading the pipe
-// gets each puzzle as soon as it is made, and a failed write stops the run.
-static bool write_puzzle(const Board& puzzle, bool dots) {
+// gets each puzzle as soon as it is made, and a failed write stops the run. 0, or the
+// errno of the failure.
+static int write_puzzle(const Board& puzzle, bool dots) {
     char line[82];
     for (int cell = 0; cell < 81; cell++) {
         const int8_t digit = puzzle.cells[cell];
@@ -39,15 +52,15 @@ static bool write_puzzle(const Board& puzzle, bool dots) {
     }
     line[81] = '\n';
     std::fwrite(line, 1, sizeof line, stdout);
-    return std::fflush(stdout) == 0 && !std::ferror(stdout);
+    return flush_output();
 }
 
-// Writes a whole answer (--help, --version) and says whether it arrived.
+// Writes a whole answer (--help, --version).
 static int answer(const char* text) {
     std::fputs(text, stdout);
-    if (std::fflush(stdout) == 0 && !std::ferror(stdout)) return EXIT_MADE;
-    std::fprintf(stderr, WRITE_FAILED, std::strerror(errno));
-    std::fputc('\n', stderr);
+    const int error = flush_output();
+    if (error == 0) return EXIT_MADE;
+    report_write_error(error);
     return EXIT_FAILED;
 }
 
@@ -77,28 +90,24 @@ int main(int argc, char** argv) {
     PuzzleSet written_puzzles;
     uint64_t made = 0;
     uint64_t tries = 0;
-    bool written = true;
-    while (made < options.count && written) {
+    int write_error = 0;
+    while (made < options.count && write_error == 0) {
         Board puzzle;
         tries++;
         if (try_puzzle(options.needs, options.symmetry, random, puzzle) &&
             add_new_puzzle(written_puzzles, puzzle)) {
-            written = write_puzzle(puzzle, options.dots);
-            made += written;
+            write_error = write_puzzle(puzzle, options.dots);
+            made += write_error == 0;
         }
         show_progress(made, options.count, tries);
     }
-    const int write_error = errno;
     const double seconds = seconds_since_start();
     clear_progress();
 
-    if (!written) {
-        std::fprintf(stderr, WRITE_FAILED, std::strerror(write_error));
-        std::fputc('\n', stderr);
-    }
+    if (write_error != 0) report_write_error(write_error);
     std::fprintf(stderr, SUMMARY_LINE, made, plural(made, ONE_PUZZLE, MORE_PUZZLES), tries,
                  plural(tries, ONE_TRY, MORE_TRIES), seconds,
                  seconds > 0 ? static_cast<double>(made) / seconds : 0.0, options.seed);
     std::fputc('\n', stderr);
-    return written ? EXIT_MADE : EXIT_FAILED;
+    return write_error == 0 ? EXIT_MADE : EXIT_FAILED;
 }
