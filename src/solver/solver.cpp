@@ -1,3 +1,8 @@
+// The search. Each unit keeps the digits it holds as a set of nine bits, so that the
+// candidates of a cell are the digits that none of its three units holds. Before every
+// guess all forced placements are made, naked singles and then hidden singles, again and
+// again; a cell or a unit's digit left without a place ends the branch. The guess goes to
+// the empty cell with the fewest candidates, and each candidate is tried on a copy.
 #include "solver/solver.h"
 
 #include <cstdint>
