@@ -16,13 +16,13 @@ enum OptionName {
     OPTION_VERSION,
 };
 
-struct OptionSpec {
+struct KnownOption {
     const char* name;
     OptionName option;
     bool takes_value;
 };
 
-static const OptionSpec option_specs[] = {
+static const KnownOption known_options[] = {
     {"--count", OPTION_COUNT, true},       {"--needs", OPTION_NEEDS, true},
     {"--symmetry", OPTION_SYMMETRY, true}, {"--seed", OPTION_SEED, true},
     {"--dots", OPTION_DOTS, false},        {"--help", OPTION_HELP, false},
@@ -61,10 +61,10 @@ static OptionsResult bad(const Problem& problem, const char* format, ...) {
 }
 
 // The option whose name is the first `length` bytes of `argument`, or null.
-static const OptionSpec* find_option(const char* argument, std::size_t length) {
-    for (const OptionSpec& spec : option_specs) {
-        if (std::strlen(spec.name) == length && std::strncmp(spec.name, argument, length) == 0) {
-            return &spec;
+static const KnownOption* find_option(const char* argument, std::size_t length) {
+    for (const KnownOption& known : known_options) {
+        if (std::strlen(known.name) == length && std::strncmp(known.name, argument, length) == 0) {
+            return &known;
         }
     }
     return nullptr;
@@ -94,28 +94,28 @@ static bool read_choice(const Choice (&choices)[N], const char* text, int& value
     return false;
 }
 
-static OptionsResult take_value(const OptionSpec& spec, const char* value, GenOptions& options,
+static OptionsResult take_value(const KnownOption& known, const char* value, GenOptions& options,
                                 const Problem& problem) {
     int choice = 0;
-    switch (spec.option) {
+    switch (known.option) {
         case OPTION_COUNT:
             if (!read_number(value, options.count))
-                return bad(problem, BAD_NUMBER, spec.name, value);
+                return bad(problem, BAD_NUMBER, known.name, value);
             break;
         case OPTION_SEED:
             if (!read_number(value, options.seed))
-                return bad(problem, BAD_NUMBER, spec.name, value);
+                return bad(problem, BAD_NUMBER, known.name, value);
             options.seeded = true;
             break;
         case OPTION_NEEDS:
             if (!read_choice(needs_choices, value, choice)) {
-                return bad(problem, BAD_CHOICE, spec.name, NEEDS_CHOICES, value);
+                return bad(problem, BAD_CHOICE, known.name, NEEDS_CHOICES, value);
             }
             options.needs = static_cast<Needs>(choice);
             break;
         default:
             if (!read_choice(symmetry_choices, value, choice)) {
-                return bad(problem, BAD_CHOICE, spec.name, SYMMETRY_CHOICES, value);
+                return bad(problem, BAD_CHOICE, known.name, SYMMETRY_CHOICES, value);
             }
             options.symmetry = static_cast<Symmetry>(choice);
             break;
@@ -135,20 +135,20 @@ OptionsResult read_options(int argc, char** argv, GenOptions& options, char* pro
         const char* const equals = std::strchr(argument, '=');
         const std::size_t name_length =
             equals != nullptr ? static_cast<std::size_t>(equals - argument) : std::strlen(argument);
-        const OptionSpec* const spec = find_option(argument, name_length);
-        if (spec == nullptr) return bad(problem, UNKNOWN_OPTION, argument);
+        const KnownOption* const known = find_option(argument, name_length);
+        if (known == nullptr) return bad(problem, UNKNOWN_OPTION, argument);
         const char* value = equals != nullptr ? equals + 1 : nullptr;
 
-        if (!spec->takes_value) {
-            if (value != nullptr) return bad(problem, UNWANTED_VALUE, spec->name);
-            if (spec->option == OPTION_HELP) return OPTIONS_HELP;
-            if (spec->option == OPTION_VERSION) return OPTIONS_VERSION;
+        if (!known->takes_value) {
+            if (value != nullptr) return bad(problem, UNWANTED_VALUE, known->name);
+            if (known->option == OPTION_HELP) return OPTIONS_HELP;
+            if (known->option == OPTION_VERSION) return OPTIONS_VERSION;
             options.dots = true;
             continue;
         }
         if (value == nullptr && i + 1 < argc) value = argv[++i];
-        if (value == nullptr) return bad(problem, MISSING_VALUE, spec->name);
-        if (take_value(*spec, value, options, problem) == OPTIONS_BAD) return OPTIONS_BAD;
+        if (value == nullptr) return bad(problem, MISSING_VALUE, known->name);
+        if (take_value(*known, value, options, problem) == OPTIONS_BAD) return OPTIONS_BAD;
     }
     return OPTIONS_RUN;
 }
