@@ -14,7 +14,8 @@ install_needed
 
 cmake -S . -B build-fuzz -DCMAKE_CXX_COMPILER=clang++-14 -DMASUMEKURI_FUZZ=ON \
     -DMASUMEKURI_SANITIZE=ON -DBUILD_TESTING=OFF -DMASUMEKURI_WERROR=ON
-cmake --build build-fuzz -j"$(nproc)" --target fuzz_puzzle_reader fuzz_engine fuzz_rate_reader
+cmake --build build-fuzz -j"$(nproc)" --target fuzz_puzzle_reader fuzz_engine fuzz_rate_reader \
+    fuzz_solver
 
 # New inputs go to a scratch directory; the seeds in fuzz/corpus stay as they are.
 scratch=$(mktemp -d)
@@ -37,3 +38,4 @@ run() {  # target, runs, seconds
 run puzzle_reader 500000 10
 run engine 5000 20
 run rate_reader 200000 10
+run solver 20000 20

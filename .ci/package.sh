@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # What a user installs: the manual pages pass the linters; `cmake --install` puts every
 # file where it belongs; the Debian package holds the same files (in Debian's shape),
-# installs, runs, has its pages found by man, removes cleanly, and lintian finds no
-# error in it. Checks every page under doc/man and every installed file, whoever added
-# them.
+# installs, runs (the coach, the rater and the generator), has its pages found by man,
+# removes cleanly, and lintian finds neither an error nor a warning in it. Checks every
+# page under doc/man and every installed file, whoever added them.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -69,10 +69,13 @@ echo "+ the install (DESTDIR)"
 DESTDIR="$work/stage" cmake --install build-package >/dev/null
 (cd "$work/stage" && find . -type f | sed 's|^\./||' | sort) >"$work/installed"
 (cd "$work/stage" && find . | sort)
-for file in usr/games/masumekuri usr/share/man/man6/masumekuri.6 \
-    usr/share/man/ja/man6/masumekuri.6 usr/share/doc/masumekuri/README.md \
-    usr/share/doc/masumekuri/README.ja.md usr/share/doc/masumekuri/LICENSE \
-    usr/share/doc/masumekuri/puzzles/singles.txt usr/share/locale/ja/LC_MESSAGES/masumekuri.mo; do
+for file in usr/games/masumekuri usr/games/masumekuri-rate usr/games/masumekuri-gen \
+    usr/share/man/man6/masumekuri.6 usr/share/man/ja/man6/masumekuri.6 \
+    usr/share/man/man6/masumekuri-rate.6 usr/share/man/ja/man6/masumekuri-rate.6 \
+    usr/share/man/man6/masumekuri-gen.6 usr/share/man/ja/man6/masumekuri-gen.6 \
+    usr/share/doc/masumekuri/README.md usr/share/doc/masumekuri/README.ja.md \
+    usr/share/doc/masumekuri/LICENSE usr/share/doc/masumekuri/puzzles/singles.txt \
+    usr/share/locale/ja/LC_MESSAGES/masumekuri.mo; do
     grep -qx "$file" "$work/installed" || { echo "the install lacks $file" >&2; exit 1; }
 done
 
@@ -104,33 +107,45 @@ if [ "$status" -ne 1 ] || ! cmp "$work/expected.out" "$work/narration.out"; then
     exit 1
 fi
 echo "/usr/games/masumekuri: narrated singles.txt to the end, status 1"
-# Under a Japanese locale, made as a user makes it, both installed programs find the
+# Under a Japanese locale, made as a user makes it, every installed program finds the
 # installed catalogue.
 localedef -i ja_JP -f UTF-8 ja_JP.UTF-8
-for program in masumekuri masumekuri-rate; do
+for program in masumekuri masumekuri-rate masumekuri-gen; do
     expected=tests/expected/help.ja.txt
-    [ "$program" = masumekuri ] || expected=tests/expected/rate_help.ja.txt
+    [ "$program" = masumekuri ] || expected=tests/expected/${program#masumekuri-}_help.ja.txt
     LANG=ja_JP.UTF-8 "/usr/games/$program" --help >"$work/help.out"
     cmp "$expected" "$work/help.out" ||
         { echo "/usr/games/$program --help under ja_JP.UTF-8 is not the Japanese help" >&2; exit 1; }
 done
-echo "/usr/games/masumekuri and masumekuri-rate: Japanese help under ja_JP.UTF-8"
-[ "$(man -w masumekuri)" = /usr/share/man/man6/masumekuri.6.gz ]
-[ "$(man -w -L ja masumekuri)" = /usr/share/man/ja/man6/masumekuri.6.gz ]
+echo "/usr/games/masumekuri, masumekuri-rate and masumekuri-gen: Japanese help under ja_JP.UTF-8"
+# The generator's puzzles, rated: each finished by the coach, with one solution.
+/usr/games/masumekuri-gen --count 3 --needs box-line --seed 1 >"$work/made.txt"
+/usr/games/masumekuri-rate "$work/made.txt" >"$work/rated.csv"
+if [ "$(grep -c ',finished,yes,.*,1$' "$work/rated.csv")" -ne 3 ]; then
+    cat "$work/made.txt" "$work/rated.csv"
+    echo "the installed generator and rater: 3 finished puzzles with one solution expected" >&2
+    exit 1
+fi
+echo "/usr/games/masumekuri-gen and masumekuri-rate: 3 puzzles made, rated finished and proper"
+for program in masumekuri masumekuri-rate masumekuri-gen; do
+    [ "$(man -w "$program")" = "/usr/share/man/man6/$program.6.gz" ]
+    [ "$(man -w -L ja "$program")" = "/usr/share/man/ja/man6/$program.6.gz" ]
+done
 # Every installed page, as man finds it, renders without a warning.
 while read -r page; do
     quietly "man $page" env LC_ALL=C.UTF-8 MANWIDTH=80 man -l "/$page.gz"
 done < <(grep '^usr/share/man/' "$work/installed")
-echo "man -w finds the English and the Japanese page; all render cleanly"
+echo "man -w finds the English and the Japanese pages; all render cleanly"
 
 echo "+ removing the package"
 dpkg -r masumekuri
-for path in /usr/games/masumekuri /usr/share/doc/masumekuri /usr/share/man/man6/masumekuri.6.gz \
+for path in /usr/games/masumekuri /usr/games/masumekuri-rate /usr/games/masumekuri-gen \
+    /usr/share/doc/masumekuri /usr/share/man/man6/masumekuri.6.gz \
     /usr/share/locale/ja/LC_MESSAGES/masumekuri.mo; do
     [ ! -e "$path" ] || { echo "$path is still there after dpkg -r" >&2; exit 1; }
 done
 echo "removed"
 
 echo "+ lintian"
-lintian --display-info --fail-on error "$deb"
-echo "lintian: no errors"
+lintian --display-info --fail-on warning "$deb"
+echo "lintian: no errors, no warnings"

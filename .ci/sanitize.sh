@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Checked runs: every test under AddressSanitizer and UndefinedBehaviorSanitizer, where
-# any finding fails the run, then the real program under valgrind memcheck.
+# any finding fails the run, then the real programs under valgrind memcheck.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -23,7 +23,8 @@ jobs=$(nproc)
 echo "+ sanitizer build and tests"
 cmake -S . -B build-sanitize -DCMAKE_CXX_COMPILER=clang++-14 -DMASUMEKURI_SANITIZE=ON \
     -DBUILD_TESTING=ON -DMASUMEKURI_WERROR=ON
-cmake --build build-sanitize -j"$jobs" --target masumekuri masumekuri-rate unit_tests e2e_tests
+cmake --build build-sanitize -j"$jobs" --target masumekuri masumekuri-rate masumekuri-gen \
+    unit_tests e2e_tests
 export ASAN_OPTIONS=abort_on_error=1:detect_leaks=1:detect_stack_use_after_return=1:strict_string_checks=1:check_initialization_order=1
 export UBSAN_OPTIONS=abort_on_error=1:halt_on_error=1:print_stacktrace=1
 export LSAN_OPTIONS="suppressions=$PWD/.ci/lsan-suppressions.txt:print_suppressions=0"
@@ -35,7 +36,7 @@ ctest --test-dir build-sanitize --output-on-failure --no-tests=error -j"$jobs"
 echo "+ valgrind memcheck"
 cmake -S . -B build-valgrind -DCMAKE_CXX_COMPILER=g++ -DMASUMEKURI_SANITIZE=OFF \
     -DBUILD_TESTING=OFF -DMASUMEKURI_WERROR=ON
-cmake --build build-valgrind -j"$jobs" --target masumekuri masumekuri-rate
+cmake --build build-valgrind -j"$jobs" --target masumekuri masumekuri-rate masumekuri-gen
 for puzzle in puzzles/*.txt; do
     status=0
     setsid --wait valgrind --quiet --error-exitcode=99 --leak-check=full \
@@ -58,3 +59,17 @@ if [ "$status" -ne 0 ]; then
     exit 1
 fi
 echo "valgrind on masumekuri-rate: clean, $(($(wc -l <build-valgrind/ratings.csv) - 1)) puzzles rated"
+
+# 4. The generator under memcheck: puzzles of every kind the narration check tells apart.
+for needs in singles box-line hidden-pairs; do
+    status=0
+    valgrind --quiet --error-exitcode=99 --leak-check=full \
+        --errors-for-leak-kinds=definite,indirect,possible --track-origins=yes \
+        ./build-valgrind/masumekuri-gen --count 5 --needs "$needs" --seed 1 \
+        >build-valgrind/generated.txt || status=$?
+    if [ "$status" -ne 0 ]; then
+        echo "valgrind on masumekuri-gen --needs $needs: exit status $status, expected 0" >&2
+        exit 1
+    fi
+done
+echo "valgrind on masumekuri-gen: clean"

@@ -1,10 +1,13 @@
 #!/usr/bin/env bash
-# The Windows program: cross-compiled with MinGW-w64 (warnings are errors, as in every
-# CI build) and packed in its zip; the zip is unpacked, and the unpacked program run
-# under Wine without a console, where every pause passes at once, on the unpacked sample
-# puzzles. It must narrate to the end, exit 1, and write exactly what the Linux program
-# writes, but for CR LF line ends. Then both programs get the same keys, the Windows one
-# through a real console (tests/windows/key_sessions.txt), and must still agree.
+# The Windows programs: cross-compiled with MinGW-w64 (warnings are errors, as in every
+# CI build) and packed in their zip; the zip is unpacked, and the unpacked programs run
+# under Wine without a console, where every pause passes at once. The coach, on the
+# unpacked sample puzzles, must narrate to the end and exit 1; the rater rates a sample
+# and the generator makes puzzles from a seed. Each must write exactly what the Linux
+# program writes, but for CR LF line ends: the generator's puzzles from a seed are the
+# same on both.
+# Then the Windows coach and the Linux one get the same keys, the Windows one through a
+# real console (tests/windows/key_sessions.txt), and must still agree.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -23,7 +26,7 @@ clean_up() {
 trap clean_up EXIT
 
 jobs=$(nproc)
-echo "+ cross-compiling masumekuri.exe and packing the zip"
+echo "+ cross-compiling masumekuri.exe, masumekuri-rate.exe, masumekuri-gen.exe and the zip"
 cmake -S . -B build-ci-windows -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake -DMASUMEKURI_WERROR=ON \
     >"$work/configure.log" 2>&1 || { cat "$work/configure.log"; exit 1; }
 cmake --build build-ci-windows -j"$jobs"
@@ -34,15 +37,16 @@ echo "$zip: $(stat -c %s "$zip") bytes"
 mkdir "$work/unpacked"
 (cd "$work/unpacked" && cmake -E tar xf "$zip")
 unpacked=$(ls -d "$work"/unpacked/masumekuri-*)
-for file in masumekuri.exe README.md README.ja.md LICENSE puzzles/singles.txt; do
+for file in masumekuri.exe masumekuri-rate.exe masumekuri-gen.exe README.md README.ja.md LICENSE \
+    puzzles/singles.txt; do
     [ -f "$unpacked/$file" ] || { echo "$zip lacks $file" >&2; exit 1; }
 done
 (cd "$unpacked" && find . -type f | sort)
 
-echo "+ building the Linux program to compare with"
+echo "+ building the Linux programs to compare with"
 cmake -S . -B build-ci-posix -DMASUMEKURI_WERROR=ON >"$work/configure.log" 2>&1 ||
     { cat "$work/configure.log"; exit 1; }
-cmake --build build-ci-posix -j"$jobs" --target masumekuri
+cmake --build build-ci-posix -j"$jobs" --target masumekuri masumekuri-rate masumekuri-gen
 
 # $work/windows.out must be $work/linux.out with each line ended by CR LF.
 same_output() {
@@ -59,11 +63,14 @@ same_output() {
 
 # setsid: no controlling terminal, so neither program has a keyboard to wait for, and
 # every pause passes at once. Both get the same arguments; a puzzle is one from the zip.
+# The first argument names the program.
 run_both() {
-    local shown="${*#"$unpacked"/}" linux_status=0 windows_status=0
-    setsid -w ./build-ci-posix/masumekuri "$@" </dev/null >"$work/linux.out" ||
+    local program=$1
+    shift
+    local shown="$program ${*#"$unpacked"/}" linux_status=0 windows_status=0
+    setsid -w "./build-ci-posix/$program" "$@" </dev/null >"$work/linux.out" ||
         linux_status=$?
-    setsid -w timeout 120 /usr/lib/wine/wine64 "$unpacked/masumekuri.exe" "$@" \
+    setsid -w timeout 120 /usr/lib/wine/wine64 "$unpacked/$program.exe" "$@" \
         </dev/null >"$work/windows.out" 2>"$work/wine.err" || windows_status=$?
     if [ "$windows_status" -ne "$linux_status" ]; then
         echo "$shown: Windows program under Wine exited $windows_status, Linux's $linux_status"
@@ -77,15 +84,19 @@ run_both() {
 
 echo "+ running both programs without a console"
 last_status=
-run_both "$unpacked/puzzles/singles.txt"
+run_both masumekuri "$unpacked/puzzles/singles.txt"
 [ "$last_status" -eq 1 ] || { echo "singles.txt did not narrate to the end"; exit 1; }
 for puzzle in "$unpacked"/puzzles/*.txt; do
-    [ "$(basename "$puzzle")" = singles.txt ] || run_both "$puzzle"
+    [ "$(basename "$puzzle")" = singles.txt ] || run_both masumekuri "$puzzle"
 done
 for option in --help --version; do
-    run_both "$option"
+    run_both masumekuri "$option"
     [ "$last_status" -eq 0 ] || { echo "$option did not exit with 0"; exit 1; }
 done
+run_both masumekuri-rate "$unpacked/puzzles/box_line.txt"
+[ "$last_status" -eq 0 ] || { echo "the rater did not exit with 0"; exit 1; }
+run_both masumekuri-gen --count 5 --needs box-line --seed 1
+[ "$last_status" -eq 0 ] || { echo "the generator did not exit with 0"; exit 1; }
 
 # The keys, through the console itself: the Windows program runs on a pseudo console and
 # gets each key as the console's key events (console_keys.exe, built here with MinGW), the

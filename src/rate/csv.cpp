@@ -4,7 +4,7 @@
 
 const char CSV_HEADER[] =
     "source,line,puzzle,verdict,valid,hints,column_singles,row_singles,box_singles,"
-    "only_values,advanced,box_line,hidden_pairs,empty_left\n";
+    "only_values,advanced,box_line,hidden_pairs,empty_left,solutions\n";
 
 void write_csv_field(std::FILE* out, const char* field) {
     if (std::strpbrk(field, ",\"\r\n") == nullptr) {
@@ -48,7 +48,8 @@ std::size_t format_csv_row_tail(char* out, uint64_t line, const Board& puzzle,
     end = append_word(end, rating.valid ? "yes" : "no");
     const int counts[] = {rating.hints,       rating.column_singles, rating.row_singles,
                           rating.box_singles, rating.only_values,    rating.advanced,
-                          rating.box_line,    rating.hidden_pairs,   rating.empty_left};
+                          rating.box_line,    rating.hidden_pairs,   rating.empty_left,
+                          rating.solutions};
     for (const int count : counts) end = append_number(end, static_cast<uint64_t>(count));
     *end++ = '\n';
     return static_cast<std::size_t>(end - out);

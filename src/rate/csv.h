@@ -16,7 +16,8 @@ void write_csv_field(std::FILE* out, const char* field);
 
 enum { CSV_ROW_TAIL_MAX = 256 };
 
-// The rest of a row after its source field: ",LINE,PUZZLE,...,EMPTY_LEFT" and the line
-// feed, with 0 for an empty cell. `out` holds CSV_ROW_TAIL_MAX bytes; returns the length.
+// The rest of a row after its source field: ",LINE,PUZZLE,...,EMPTY_LEFT,SOLUTIONS" and
+// the line feed, with 0 for an empty cell. `out` holds CSV_ROW_TAIL_MAX bytes; returns the
+// length.
 std::size_t format_csv_row_tail(char* out, uint64_t line, const Board& puzzle,
                                 const Rating& rating);

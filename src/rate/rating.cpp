@@ -1,6 +1,7 @@
 #include "rate/rating.h"
 
 #include "engine/hint_search.h"
+#include "solver/solver.h"
 
 // The rating the hooks count into; set for the length of one rate_puzzle.
 static Rating* counting;
@@ -46,6 +47,16 @@ static int count_empty_cells() {
     return empty;
 }
 
+// Every placement and strike of the engine holds in every solution of the givens. So when
+// the narration finishes, with no repeated givens, the board it filled is the one and only
+// solution; and when it is stuck, the board where it stopped has the same solutions as the
+// givens and is quicker to search. Repeated givens have none.
+static int count_solutions_after_narration(const Rating& rating) {
+    if (!rating.valid) return 0;
+    if (rating.finished) return 1;
+    return count_solutions(board, 2);
+}
+
 void rate_puzzle(const Board& givens, Rating& rating) {
     rating = Rating{};
     board = givens;
@@ -69,4 +80,5 @@ void rate_puzzle(const Board& givens, Rating& rating) {
     }
     hint_dialogue = saved_dialogue;
     rating.empty_left = count_empty_cells();
+    rating.solutions = count_solutions_after_narration(rating);
 }

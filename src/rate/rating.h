@@ -15,8 +15,10 @@ struct Rating {
     int box_line;      // box-line reports, rows and columns
     int hidden_pairs;  // twins reports, rows, columns and boxes
     int empty_left;    // cells still empty at the end
+    int solutions;     // of the givens: 0, 1, or 2 for two or more
 };
 
 // Runs the engine on the givens exactly as the coach's narration does, with hooks that
-// count instead of printing and pausing. Uses the engine's board and candidates.
+// count instead of printing and pausing, then counts the solutions. Uses the engine's
+// board and candidates.
 void rate_puzzle(const Board& givens, Rating& rating);

@@ -1,7 +1,7 @@
 // The rater against the coach itself: for every sample puzzle and every soundness puzzle,
 // each number in the rater's row equals what the coach narrates for that puzzle when it
 // runs without a terminal (every pause passes, so it narrates to the end), counted from
-// its texts.
+// its texts; and the solutions column equals a plain count.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "plain_solver.h"
 #include "program_run.h"
 #include "sjis.h"
 
@@ -130,6 +131,7 @@ struct Row {
     std::string puzzle;
     std::string valid;
     Counts counts;
+    int solutions;
 };
 
 // The rows of the rater's output, header checked and left out.
@@ -139,19 +141,20 @@ std::vector<Row> rows_of(const std::string& csv) {
     if (lines.empty()) return {};
     EXPECT_EQ(lines[0],
               "source,line,puzzle,verdict,valid,hints,column_singles,row_singles,box_singles,"
-              "only_values,advanced,box_line,hidden_pairs,empty_left");
+              "only_values,advanced,box_line,hidden_pairs,empty_left,solutions");
     std::vector<Row> rows;
     for (std::size_t i = 1; i < lines.size(); i++) {
         const std::vector<std::string> f = split(lines[i], ',');
-        EXPECT_EQ(f.size(), 14u) << lines[i];
-        if (f.size() != 14) continue;
+        EXPECT_EQ(f.size(), 15u) << lines[i];
+        if (f.size() != 15) continue;
         rows.push_back({f[0],
                         f[1],
                         f[2],
                         f[4],
                         {f[3], std::stoi(f[5]), std::stoi(f[6]), std::stoi(f[7]), std::stoi(f[8]),
                          std::stoi(f[9]), std::stoi(f[10]), std::stoi(f[11]), std::stoi(f[12]),
-                         std::stoi(f[13])}});
+                         std::stoi(f[13])},
+                        std::stoi(f[14])});
     }
     return rows;
 }
@@ -169,6 +172,13 @@ std::string validity(const std::string& puzzle) {
         }
     }
     return "yes";
+}
+
+// Of 81 digits, 0 for an empty cell: 0, 1, or 2 for two or more.
+int plain_solutions(const std::string& puzzle) {
+    Board givens;
+    for (int i = 0; i < 81; i++) givens.cells[i] = static_cast<int8_t>(puzzle[i] - '1');
+    return plain::count_solutions(givens, 2);
 }
 
 Counts coach_counts(const std::string& puzzle_file, std::string* board = nullptr) {
@@ -199,6 +209,7 @@ TEST(RateAgreement, SampleGridsCountAsTheCoachNarrates) {
         EXPECT_EQ(rows[0].puzzle, board) << name;
         EXPECT_EQ(rows[0].valid, validity(board)) << name;
         EXPECT_EQ(rows[0].counts, narrated) << name;
+        EXPECT_EQ(rows[0].solutions, plain_solutions(board)) << name;
     }
 }
 
@@ -214,6 +225,7 @@ void expect_agreement_over_collection(const std::string& path) {
         EXPECT_EQ(rows[i].line, std::to_string(i + 1));
         EXPECT_EQ(rows[i].puzzle, puzzle) << "line " << i + 1;
         EXPECT_EQ(rows[i].valid, validity(puzzle)) << "line " << i + 1;
+        EXPECT_EQ(rows[i].solutions, plain_solutions(puzzle)) << "line " << i + 1;
         const std::string single = write_temp_file("agreement.txt", puzzle + "\n");
         EXPECT_EQ(rows[i].counts, coach_counts(single)) << path << " line " << i + 1;
     }

@@ -5,7 +5,7 @@
 
 const std::string HEADER =
     "source,line,puzzle,verdict,valid,hints,column_singles,row_singles,box_singles,only_values,"
-    "advanced,box_line,hidden_pairs,empty_left\n";
+    "advanced,box_line,hidden_pairs,empty_left,solutions\n";
 // puzzles/give_up.txt, which the coach cannot finish, and puzzles/mixed_eliminations.txt,
 // which it finishes.
 const std::string A =

@@ -2,10 +2,12 @@
 // not depend on the engine's answers.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <random>
 #include <string>
 
 #ifdef MASUMEKURI_NLS
@@ -15,6 +17,7 @@
 #endif
 
 #include "engine/hint_search.h"
+#include "plain_solver.h"
 #include "rate/csv.h"
 #include "rate/progress.h"
 #include "rate/rating.h"
@@ -72,17 +75,19 @@ TEST(RateCsv, RowTailHoldsEveryColumnInOrder) {
     rating.box_line = 1;
     rating.hidden_pairs = 2;
     rating.empty_left = 31;
+    rating.solutions = 2;
     char tail[CSV_ROW_TAIL_MAX];
     const std::size_t length =
         format_csv_row_tail(tail, 18446744073709551615ull, board_of(GIVE_UP), rating);
     EXPECT_EQ(std::string(tail, length), std::string(",18446744073709551615,") + GIVE_UP +
-                                             ",stuck,yes,25,17,3,4,1,2,1,2,31\n");
+                                             ",stuck,yes,25,17,3,4,1,2,1,2,31,2\n");
 
     rating = {};
     rating.finished = true;
+    rating.solutions = 1;
     const std::size_t solved_length = format_csv_row_tail(tail, 1, board_of(SOLVED), rating);
     EXPECT_EQ(std::string(tail, solved_length),
-              std::string(",1,") + SOLVED + ",finished,no,0,0,0,0,0,0,0,0,0\n");
+              std::string(",1,") + SOLVED + ",finished,no,0,0,0,0,0,0,0,0,0,1\n");
 }
 
 TEST(RateRating, CompleteBoardIsFinishedWithoutAHint) {
@@ -120,6 +125,72 @@ TEST(RateRating, RatingsDoNotCarryOver) {
     EXPECT_EQ(first.hints,
               first.column_singles + first.row_singles + first.box_singles + first.only_values);
     EXPECT_EQ(first.empty_left, 56 - first.hints);  // the puzzle has 56 empty cells
+}
+
+std::string with_cell(const std::string& digits, int cell, char digit) {
+    return digits.substr(0, cell) + digit + digits.substr(cell + 1);
+}
+
+// The solutions column on every kind of puzzle: proper ones that the coach finishes or
+// gives up on, ones with many solutions or none, with rules broken or kept.
+TEST(RateRating, SolutionsOfProperManyAndUnsolvablePuzzles) {
+    const std::string finishes =
+        "000000040060201000000050098000600005000300010000000204304500000610080409809030050";
+    const std::string two_in_a_rectangle = with_cell(with_cell(SOLVED, 3, '0'), 4, '0');
+    const struct {
+        const char* name;
+        std::string puzzle;
+        bool finished;
+        int solutions;
+    } cases[] = {
+        {"proper, finished", finishes, true, 1},
+        {"proper, stuck", GIVE_UP, false, 1},
+        {"complete grid", SOLVED, true, 1},
+        // (1,4) and (1,5) hold 6 and 7 either way round once (4,4) and (4,5) are empty.
+        {"two solutions", with_cell(with_cell(two_in_a_rectangle, 30, '0'), 31, '0'), false, 2},
+        {"no given at all", std::string(81, '0'), false, 2},
+        {"a few givens", with_cell(std::string(81, '0'), 40, '5'), false, 2},
+        // A 5 at (1,1) breaks no rule, but the proper puzzle's only solution has a 4
+        // there: no solution is left.
+        {"no solution, rules kept", with_cell(GIVE_UP, 0, '5'), false, 0},
+        {"repeated givens", with_cell(GIVE_UP, 0, '7'), false, 0},
+        {"repeated givens, finished", with_cell(SOLVED, 0, '3'), true, 0},
+    };
+    for (const auto& c : cases) {
+        Rating rating;
+        rate_puzzle(board_of(c.puzzle), rating);
+        EXPECT_EQ(rating.finished, c.finished) << c.name;
+        EXPECT_EQ(rating.solutions, c.solutions) << c.name;
+        EXPECT_EQ(rating.solutions, plain::count_solutions(board_of(c.puzzle), 2)) << c.name;
+    }
+}
+
+// The column counts from where the narration stopped: the same answer as counting from
+// the givens, on boards of every kind.
+TEST(RateRating, SolutionsAgreeWithAPlainCountOnRandomBoards) {
+    std::mt19937 random_engine(5);
+    const auto below = [&](int n) {
+        return std::uniform_int_distribution<int>(0, n - 1)(random_engine);
+    };
+    int seen[3] = {};
+    for (int round = 0; round < 2000; round++) {
+        // Givens of a solved grid (shuffled digits), now and then one of them changed.
+        int digits[9] = {0, 1, 2, 3, 4, 5, 6, 7, 8};
+        std::shuffle(digits, digits + 9, random_engine);
+        const int kept = 20 + below(50);
+        Board givens;
+        for (int cell = 0; cell < 81; cell++) {
+            givens.cells[cell] =
+                static_cast<int8_t>(below(100) < kept ? digits[SOLVED[cell] - '1'] : -1);
+        }
+        if (round % 4 == 0) givens.cells[below(81)] = static_cast<int8_t>(below(9));
+        Rating rating;
+        rate_puzzle(givens, rating);
+        const int plain_count = plain::count_solutions(givens, 2);
+        ASSERT_EQ(rating.solutions, plain_count) << "round " << round;
+        seen[plain_count]++;
+    }
+    for (const int count : seen) EXPECT_GE(count, 100);
 }
 
 TEST(RateSummary, CountsTimeAndRate) {

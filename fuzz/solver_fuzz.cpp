@@ -1,0 +1,58 @@
+// The solver on arbitrary boards, held against the plain one (tests/plain_solver.h): the
+// same count of solutions (up to 1, 2 and 3), the same answer on a barred digit, and a
+// fill that is a solution of the board exactly when the board has one.
+//
+// Input: bytes 0..80 are the board, cell = (byte + 2) % 10 - 1, so that "0".."9" read as
+// in a puzzle file; byte 81 picks the barred cell (the first empty one from there on) and
+// byte 82 its digit; bytes 83..90 seed the fill. Missing bytes read as "0" (an empty cell)
+// for the board and as 0 after it. A seed can thus be the 81 digits of a puzzle.
+#include <cstddef>
+#include <cstdint>
+
+#include "check.h"
+#include "plain_solver.h"
+#include "solver/solver.h"
+
+namespace {
+
+uint8_t byte_at(const uint8_t* data, size_t size, size_t i, uint8_t missing) {
+    return i < size ? data[i] : missing;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    Board board;
+    for (int i = 0; i < 81; i++) {
+        board.cells[i] = static_cast<int8_t>((byte_at(data, size, i, '0') + 2) % 10 - 1);
+    }
+    // The plain count is slow on the hardest boards: taken once, up to 3.
+    const int solutions = plain::count_solutions(board, 3);
+    for (const int limit : {1, 2, 3}) {
+        CHECK(count_solutions(board, limit) == (solutions < limit ? solutions : limit));
+    }
+
+    int barred_cell = byte_at(data, size, 81, 0) % 81;
+    for (int step = 0; step < 81 && board.cells[barred_cell] >= 0; step++) {
+        barred_cell = (barred_cell + 1) % 81;
+    }
+    if (board.cells[barred_cell] < 0) {
+        const int digit = byte_at(data, size, 82, 0) % 9;
+        CHECK(has_solution_without(board, barred_cell, digit) ==
+              plain::has_solution_without(board, barred_cell, digit));
+    }
+
+    uint64_t seed = 0;
+    for (size_t i = 83; i < 91; i++) seed = seed << 8 | byte_at(data, size, i, 0);
+    RandomSource random;
+    seed_random_source(random, seed);
+    Board filled = board;
+    const bool found = fill_random_solution(filled, random);
+    CHECK(found == (solutions > 0));
+    if (found) {
+        CHECK(plain::solves(filled, board));
+    } else {
+        for (int i = 0; i < 81; i++) CHECK(filled.cells[i] == board.cells[i]);
+    }
+    return 0;
+}

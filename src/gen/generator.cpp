@@ -1,0 +1,76 @@
+#include "gen/generator.h"
+
+#include "rate/rating.h"
+#include "solver/solver.h"
+
+void fill_grid(Board& grid, RandomSource& random) {
+    // The three boxes on the diagonal share no row or column: each takes the nine digits in
+    // any order, and the solver completes the rest, which it always can (its answer is
+    // checked all the same).
+    do {
+        for (int8_t& cell : grid.cells) cell = -1;
+        for (int box = 0; box < 3; box++) {
+            int digits[9] = {0, 1, 2, 3, 4, 5, 6, 7, 8};
+            shuffle(random, digits, 9);
+            for (int i = 0; i < 9; i++) {
+                grid.cells[(box * 3 + i / 3) * 9 + box * 3 + i % 3] =
+                    static_cast<int8_t>(digits[i]);
+            }
+        }
+    } while (!fill_random_solution(grid, random));
+}
+
+// Whether the puzzle, whose one solution was `solution` before `cell` and `mirror` (the
+// same cell, or another) were emptied, still has no other. Another solution would differ
+// from it in one of the two: in `cell`, or else, with `cell` as before, in `mirror`.
+static bool keeps_one_solution(Board& puzzle, const Board& solution, int cell, int mirror) {
+    if (has_solution_without(puzzle, cell, solution.cells[cell])) return false;
+    if (mirror == cell) return true;
+    puzzle.cells[cell] = solution.cells[cell];
+    const bool other = has_solution_without(puzzle, mirror, solution.cells[mirror]);
+    puzzle.cells[cell] = -1;
+    return !other;
+}
+
+void dig(Board& puzzle, const Board& solution, Symmetry symmetry, RandomSource& random) {
+    // With the half turn, cells 0..40 stand for themselves and their mirrors 80..40.
+    const int first_cells = symmetry == SYMMETRY_HALF_TURN ? 41 : 81;
+    int order[81];
+    for (int i = 0; i < first_cells; i++) order[i] = i;
+    shuffle(random, order, first_cells);
+    puzzle = solution;
+    for (int i = 0; i < first_cells; i++) {
+        const int cell = order[i];
+        const int mirror = symmetry == SYMMETRY_HALF_TURN ? 80 - cell : cell;
+        puzzle.cells[cell] = -1;
+        puzzle.cells[mirror] = -1;
+        if (!keeps_one_solution(puzzle, solution, cell, mirror)) {
+            puzzle.cells[cell] = solution.cells[cell];
+            puzzle.cells[mirror] = solution.cells[mirror];
+        }
+    }
+}
+
+bool narration_fits(const Board& puzzle, Needs needs) {
+    Rating rating;
+    rate_puzzle(puzzle, rating);
+    if (!rating.finished) return false;
+    switch (needs) {
+        case NEEDS_SINGLES:
+            return rating.advanced == 0;
+        case NEEDS_BOX_LINE:
+            return rating.box_line > 0 && rating.hidden_pairs == 0;
+        case NEEDS_HIDDEN_PAIRS:
+            return rating.hidden_pairs > 0;
+        case NEEDS_ANY:
+            break;
+    }
+    return true;
+}
+
+bool try_puzzle(Needs needs, Symmetry symmetry, RandomSource& random, Board& puzzle) {
+    Board solution;
+    fill_grid(solution, random);
+    dig(puzzle, solution, symmetry, random);
+    return narration_fits(puzzle, needs);
+}

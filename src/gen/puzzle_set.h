@@ -1,0 +1,23 @@
+// The puzzles a run has written, so that it writes none twice.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <unordered_set>
+
+#include "model/puzzle.h"
+
+// A puzzle packed four bits a cell, sixteen cells a word.
+struct PuzzleKey {
+    uint64_t words[6];
+    bool operator==(const PuzzleKey& other) const;
+};
+
+struct PuzzleKeyHash {
+    std::size_t operator()(const PuzzleKey& key) const;
+};
+
+using PuzzleSet = std::unordered_set<PuzzleKey, PuzzleKeyHash>;
+
+// Adds the puzzle; false when it was there already.
+bool add_new_puzzle(PuzzleSet& puzzles, const Board& puzzle);

@@ -1,0 +1,282 @@
+// masumekuri-gen as a user runs it: the puzzles it writes (one solution, minimal, symmetric
+// when asked, all different, narrated by the coach as --needs asks), the same puzzles for
+// the same seed, its options, its summary and progress line, and its exit status.
+#include <gtest/gtest.h>
+
+#include <regex>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "program_run.h"
+#include "rate/rating.h"
+#include "sjis.h"
+#include "solver/solver.h"
+
+namespace {
+
+const std::string USAGE =
+    "usage: masumekuri-gen [--count N] [--needs singles|box-line|hidden-pairs|any]\n"
+    "                      [--symmetry half-turn|none] [--seed N] [--dots]\n"
+    "See masumekuri-gen --help.\n";
+
+const std::regex SUMMARY(
+    "masumekuri-gen: ([0-9]+) puzzles? in ([0-9]+) (try|tries), [0-9]+\\.[0-9]{3} s "
+    "\\([0-9]+\\.[0-9] "
+    "puzzles a second\\); --seed ([0-9]+) makes them again");
+
+ProgramRun gen(const std::vector<std::string>& args, const RunSetup& setup = {}) {
+    return run_program(GEN_BINARY, args, setup);
+}
+
+std::vector<std::string> lines_of(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream stream(text);
+    for (std::string line; std::getline(stream, line);) lines.push_back(line);
+    return lines;
+}
+
+// The summary's puzzles, tries and seed, after checking that it is the only line.
+struct Summary {
+    uint64_t puzzles;
+    uint64_t tries;
+    std::string seed;
+};
+
+Summary summary_of(const ProgramRun& run) {
+    const std::vector<std::string> lines = lines_of(run.errors);
+    std::smatch match;
+    if (lines.size() != 1 || !std::regex_match(lines[0], match, SUMMARY)) {
+        ADD_FAILURE() << "not one summary line: " << run.errors;
+        return {0, 0, ""};
+    }
+    return {std::stoull(match[1]), std::stoull(match[2]), match[4]};
+}
+
+Board board_of(const std::string& line) {
+    Board board;
+    for (int i = 0; i < 81; i++) board.cells[i] = static_cast<int8_t>(line[i] - '1');
+    return board;
+}
+
+// Whether taking away the given at `cell` (and its mirror, when that is a given too)
+// leaves a second solution.
+bool given_needed(Board puzzle, int cell, bool half_turn) {
+    puzzle.cells[cell] = -1;
+    if (half_turn) puzzle.cells[80 - cell] = -1;
+    return count_solutions(puzzle, 2) == 2;
+}
+
+// What --needs asks of the coach's narration, counted as the rater counts it.
+bool narrated_as_needed(const Rating& rating, const std::string& needs) {
+    if (!rating.finished) return false;
+    if (needs == "singles") return rating.advanced == 0;
+    if (needs == "box-line") return rating.box_line > 0 && rating.hidden_pairs == 0;
+    if (needs == "hidden-pairs") return rating.hidden_pairs > 0;
+    return true;
+}
+
+// `count` lines, each a puzzle as promised, no two the same.
+void expect_puzzles_as_ordered(const std::string& output, const std::string& needs,
+                               const std::string& symmetry, std::size_t count) {
+    const std::vector<std::string> lines = lines_of(output);
+    ASSERT_EQ(lines.size(), count) << output;
+    std::set<std::string> distinct;
+    for (const std::string& line : lines) {
+        ASSERT_TRUE(std::regex_match(line, std::regex("[0-9]{81}"))) << line;
+        distinct.insert(line);
+        const Board puzzle = board_of(line);
+        EXPECT_EQ(count_solutions(puzzle, 2), 1) << line;
+        const bool half_turn = symmetry == "half-turn";
+        for (int cell = 0; cell < 81; cell++) {
+            if (half_turn) {
+                EXPECT_EQ(line[cell] == '0', line[80 - cell] == '0')
+                    << "cell " << cell << " " << line;
+            }
+            if (line[cell] != '0') {
+                EXPECT_TRUE(given_needed(puzzle, cell, half_turn))
+                    << "cell " << cell << " " << line;
+            }
+        }
+        Rating rating;
+        rate_puzzle(puzzle, rating);
+        EXPECT_TRUE(narrated_as_needed(rating, needs))
+            << needs << ": finished " << rating.finished << " advanced " << rating.advanced
+            << " box_line " << rating.box_line << " hidden_pairs " << rating.hidden_pairs << " "
+            << line;
+    }
+    EXPECT_EQ(distinct.size(), lines.size()) << "a puzzle twice";
+}
+
+TEST(GenPuzzles, ProperMinimalSymmetricDistinctAndNarratedAsNeeded) {
+    for (const char* needs : {"singles", "box-line", "hidden-pairs", "any"}) {
+        for (const char* symmetry : {"half-turn", "none"}) {
+            const ProgramRun run =
+                gen({"--count", "12", "--needs", needs, "--symmetry", symmetry, "--seed", "5"});
+            EXPECT_EQ(run.status, 0) << run.errors;
+            expect_puzzles_as_ordered(run.output, needs, symmetry, 12);
+            const Summary summary = summary_of(run);
+            EXPECT_EQ(summary.puzzles, 12u);
+            EXPECT_GE(summary.tries, 12u);
+            EXPECT_EQ(summary.seed, "5");
+        }
+    }
+}
+
+TEST(GenPuzzles, DefaultsAreOneAnyHalfTurnPuzzle) {
+    const ProgramRun run = gen({"--seed", "9"});
+    EXPECT_EQ(run.status, 0);
+    expect_puzzles_as_ordered(run.output, "any", "half-turn", 1);
+    EXPECT_EQ(
+        run.output,
+        gen({"--count", "1", "--needs", "any", "--symmetry", "half-turn", "--seed=9"}).output);
+}
+
+// A seed's puzzles are the same on every platform and build: these are the first ones.
+TEST(GenSeed, FirstPuzzlesOfASeedArePinned) {
+    const struct {
+        std::vector<std::string> args;
+        const char* first;
+    } cases[] = {
+        {{"--seed", "1"},
+         "100000003806403590000200640000300070200705004090002000018006000069804702500000006"},
+        {{"--seed", "1", "--needs", "box-line", "--symmetry", "none"},
+         "900002400600070080007000105503004000006050730400900000700030020000009000008000000"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(gen(c.args).output, std::string(c.first) + "\n");
+}
+
+TEST(GenSeed, SameSeedSamePuzzlesAndAnotherSeedOthers) {
+    const std::vector<std::string> args = {"--count", "6", "--needs", "box-line", "--seed"};
+    auto with_seed = [&](const char* seed) {
+        std::vector<std::string> all = args;
+        all.push_back(seed);
+        return gen(all).output;
+    };
+    const std::string first = with_seed("77");
+    EXPECT_EQ(with_seed("77"), first);
+    EXPECT_NE(with_seed("78"), first);
+    // A shorter run is the start of a longer one.
+    EXPECT_EQ(gen({"--count", "2", "--needs", "box-line", "--seed", "77"}).output,
+              first.substr(0, 2 * 82));
+    // --dots changes how empty cells are written, nothing else.
+    std::string dotted = first;
+    for (char& c : dotted) c = c == '0' ? '.' : c;
+    EXPECT_EQ(gen({"--count", "6", "--needs", "box-line", "--seed", "77", "--dots"}).output,
+              dotted);
+}
+
+TEST(GenSeed, WithoutSeedTheSummaryNamesTheSeedThatRepeatsTheRun) {
+    const ProgramRun first = gen({"--count", "3"});
+    const ProgramRun second = gen({"--count", "3"});
+    const Summary summary = summary_of(first);
+    EXPECT_NE(summary.seed, summary_of(second).seed);
+    EXPECT_EQ(gen({"--count", "3", "--seed", summary.seed}).output, first.output);
+}
+
+TEST(GenOptions, HelpAndVersionAnswerOnStandardOutput) {
+    const ProgramRun help = gen({"--help"});
+    EXPECT_EQ(help.status, 0);
+    EXPECT_EQ(help.output.rfind(USAGE.substr(0, USAGE.rfind("See")), 0), 0u) << help.output;
+    EXPECT_NE(help.output.find("masumekuri-gen(6)"), std::string::npos);
+    EXPECT_EQ(help.errors, "");
+    const ProgramRun version = gen({"--count", "3", "--version"});
+    EXPECT_EQ(version.status, 0);
+    EXPECT_EQ(version.output, "masumekuri-gen " MASUMEKURI_VERSION "\n");
+    EXPECT_EQ(version.errors, "");
+}
+
+TEST(GenOptions, MistakesGiveTheUsageOnStandardErrorAndStatusTwo) {
+    const struct {
+        std::vector<std::string> args;
+        const char* problem;
+    } cases[] = {
+        {{"--bogus"}, "unknown option --bogus"},
+        {{"-c", "3"}, "unknown option -c"},
+        {{"--count=3", "puzzles.txt"}, "unexpected argument puzzles.txt"},
+        {{"-"}, "unexpected argument -"},
+        {{"--count"}, "a value must follow --count"},
+        {{"--count", "x"},
+         "--count takes a whole number from 0 to 18446744073709551615, not \"x\""},
+        {{"--count", "-1"},
+         "--count takes a whole number from 0 to 18446744073709551615, not \"-1\""},
+        {{"--seed", "18446744073709551616"},
+         "--seed takes a whole number from 0 to 18446744073709551615, not "
+         "\"18446744073709551616\""},
+        {{"--seed="}, "--seed takes a whole number from 0 to 18446744073709551615, not \"\""},
+        {{"--needs", "hard"}, "--needs takes singles, box-line, hidden-pairs or any, not \"hard\""},
+        {{"--symmetry", "mirror"}, "--symmetry takes half-turn or none, not \"mirror\""},
+        {{"--dots=yes"}, "--dots takes no value"},
+        {{"--bogus", "--help"}, "unknown option --bogus"},
+    };
+    for (const auto& c : cases) {
+        const ProgramRun run = gen(c.args);
+        EXPECT_EQ(run.status, 2) << c.problem;
+        EXPECT_EQ(run.output, "") << c.problem;
+        EXPECT_EQ(run.errors, std::string("masumekuri-gen: ") + c.problem + "\n" + USAGE);
+    }
+}
+
+TEST(GenOutput, ZeroPuzzlesIsARunWithoutOutput) {
+    const ProgramRun run = gen({"--count", "0", "--seed", "4"});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.output, "");
+    const Summary summary = summary_of(run);
+    EXPECT_EQ(summary.puzzles, 0u);
+    EXPECT_EQ(summary.tries, 0u);
+}
+
+TEST(GenOutput, OutputThatCannotBeWrittenFailsTheRun) {
+    for (const char* args : {"--count 5", "--help", "--version"}) {
+        const ProgramRun run = run_program(
+            "/bin/sh", {"-c", std::string(GEN_BINARY) + " " + args + " --seed 3 >/dev/full"});
+        EXPECT_EQ(run.status, 2) << args;
+        EXPECT_EQ(lines_of(run.errors).front(),
+                  "masumekuri-gen: cannot write the output: No space left on device")
+            << args;
+    }
+}
+
+// The pipeline the manual shows: a puzzle made and played at once, to the end.
+TEST(GenOutput, APuzzleGoesStraightToTheCoach) {
+    const ProgramRun run = run_program(
+        "/bin/sh", {"-c", std::string(GEN_BINARY) + " --seed 3 | " MASUMEKURI_BINARY " -"});
+    EXPECT_EQ(run.status, 1) << run.errors;
+    EXPECT_NE(run.output.find(sjis("＜＜数独パズル完成です＞＞")), std::string::npos);
+}
+
+// Long enough to pass the progress line's first second on a fast machine (several seconds
+// under the sanitizers).
+const std::vector<std::string> LONG_RUN = {"--count",      "600",    "--needs",
+                                           "hidden-pairs", "--seed", "2"};
+
+TEST(GenProgress, OnATerminalOfItsOwnAProgressLineIsDrawnAndCleared) {
+    RunSetup setup;
+    setup.errors_on_terminal = true;
+    const ProgramRun run = gen(LONG_RUN, setup);
+    EXPECT_EQ(run.status, 0);
+    const std::regex drawn("^\rmasumekuri-gen: [0-9]+ of 600 puzzles, [0-9]+ tries, [0-9]+ s");
+    EXPECT_TRUE(std::regex_search(run.errors, drawn)) << run.errors;
+    // The last line drawn is blanked out, and the summary written over it.
+    const std::regex cleared("\r( +)\rmasumekuri-gen: 600 puzzles in [^\r]*\r\n$");
+    std::smatch match;
+    ASSERT_TRUE(std::regex_search(run.errors, match, cleared)) << run.errors;
+    const std::size_t last_drawn = run.errors.rfind("\rmasumekuri-gen: ", match.position());
+    ASSERT_NE(last_drawn, std::string::npos);
+    EXPECT_EQ(match.length(1), static_cast<long>(match.position() - last_drawn - 1));
+}
+
+// Standard output on the same terminal: the puzzles and the summary, no progress line.
+TEST(GenProgress, NotWhenThePuzzlesGoToTheSameTerminal) {
+    RunSetup setup;
+    setup.errors_on_terminal = true;
+    std::string command = std::string("exec ") + GEN_BINARY;
+    for (const std::string& arg : LONG_RUN) command += " " + arg;
+    const ProgramRun run = run_program("/bin/sh", {"-c", command + " 1>&2"}, setup);
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.errors.find("\rmasumekuri-gen"), std::string::npos);
+    EXPECT_EQ(lines_of(run.errors).size(), 601u);
+}
+
+}  // namespace

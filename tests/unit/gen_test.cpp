@@ -1,0 +1,95 @@
+// The generator's steps on their own: the complete grid it fills, the puzzle it digs out of
+// it (one solution, every given needed, symmetric when asked), and the check of the
+// coach's narration on the sample puzzles, whose narrations are known.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "gen/generator.h"
+#include "model/puzzle_text.h"
+#include "plain_solver.h"
+#include "solver/solver.h"
+
+namespace {
+
+std::string text_of(const Board& board) {
+    std::string text;
+    for (const int8_t cell : board.cells) text += static_cast<char>('1' + cell);
+    return text;
+}
+
+// A sample puzzle, read as the coach reads its file.
+Board sample(const std::string& name) {
+    std::ifstream in(std::string(PUZZLES_DIR) + "/" + name, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), {});
+    CellReader reader;
+    Board puzzle = {};
+    for (const char byte : bytes) {
+        if (take_cell_byte(reader, puzzle, static_cast<unsigned char>(byte))) break;
+    }
+    EXPECT_EQ(reader.cells, 81) << name;
+    return puzzle;
+}
+
+TEST(GenSteps, FillMakesAValidCompleteGrid) {
+    RandomSource random;
+    seed_random_source(random, 3);
+    Board empty;
+    for (int8_t& cell : empty.cells) cell = -1;
+    for (int round = 0; round < 200; round++) {
+        Board grid;
+        fill_grid(grid, random);
+        ASSERT_TRUE(plain::solves(grid, empty)) << text_of(grid);
+    }
+}
+
+TEST(GenSteps, DigLeavesAMinimalPuzzleOfTheGrid) {
+    RandomSource random;
+    seed_random_source(random, 4);
+    for (const Symmetry symmetry : {SYMMETRY_HALF_TURN, SYMMETRY_NONE}) {
+        for (int round = 0; round < 40; round++) {
+            Board solution;
+            fill_grid(solution, random);
+            Board puzzle;
+            dig(puzzle, solution, symmetry, random);
+            ASSERT_EQ(plain::count_solutions(puzzle, 2), 1) << text_of(puzzle);
+            for (int cell = 0; cell < 81; cell++) {
+                if (puzzle.cells[cell] < 0) continue;
+                EXPECT_EQ(puzzle.cells[cell], solution.cells[cell]);
+                const int mirror = symmetry == SYMMETRY_HALF_TURN ? 80 - cell : cell;
+                EXPECT_GE(puzzle.cells[mirror], 0) << "half turn of " << cell;
+                Board fewer = puzzle;
+                fewer.cells[cell] = -1;
+                fewer.cells[mirror] = -1;
+                EXPECT_EQ(count_solutions(fewer, 2), 2)
+                    << "given " << cell << " of " << text_of(puzzle);
+            }
+        }
+    }
+}
+
+TEST(GenSteps, NarrationCheckOnTheSamplePuzzles) {
+    const struct {
+        const char* file;
+        bool singles, box_line, hidden_pairs, any;
+    } cases[] = {
+        {"singles.txt", true, false, false, true},
+        {"box_line.txt", false, true, false, true},
+        {"hidden_pair.txt", false, false, true, true},
+        // Box-line reports and a hidden pair: not a box-line puzzle, which has no pair.
+        {"mixed_eliminations.txt", false, false, true, true},
+        {"give_up.txt", false, false, false, false},
+        {"box_pair_give_up.txt", false, false, false, false},
+    };
+    for (const auto& c : cases) {
+        const Board puzzle = sample(c.file);
+        EXPECT_EQ(narration_fits(puzzle, NEEDS_SINGLES), c.singles) << c.file;
+        EXPECT_EQ(narration_fits(puzzle, NEEDS_BOX_LINE), c.box_line) << c.file;
+        EXPECT_EQ(narration_fits(puzzle, NEEDS_HIDDEN_PAIRS), c.hidden_pairs) << c.file;
+        EXPECT_EQ(narration_fits(puzzle, NEEDS_ANY), c.any) << c.file;
+    }
+}
+
+}  // namespace
