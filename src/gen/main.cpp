@@ -9,8 +9,8 @@
 #include "gen/generator.h"
 #include "gen/messages.h"
 #include "gen/options.h"
-#include "gen/progress.h"
 #include "gen/puzzle_set.h"
+#include "platform/progress_line.h"
 
 #ifdef _WIN32
 #include <process.h>
@@ -37,8 +37,7 @@ static int flush_output() {
 }
 
 static void report_write_error(int error) {
-    std::fprintf(stderr, WRITE_FAILED, std::strerror(error));
-    std::fputc('\n', stderr);
+    report(_(WRITE_FAILED), std::strerror(error));
 }
 
 // The puzzle on a line of its own, written at once, so that a program reading the pipe
@@ -64,20 +63,46 @@ static int answer(const char* text) {
     return EXIT_FAILED;
 }
 
-static const char* plural(uint64_t count, const char* one, const char* more) {
-    return count == 1 ? one : more;
+// printf's own way of writing a uint64_t, whatever its type is here.
+static unsigned long long wide(uint64_t count) {
+    return count;
+}
+
+// Now and then, on a terminal of its own: how far the run has come.
+static void show_progress(uint64_t made, uint64_t count, uint64_t tries) {
+    if (!progress_line_due()) return;
+    char line[256];
+    std::snprintf(line, sizeof line, _("masumekuri-gen: %llu of %llu puzzles, %llu tries, %.0f s"),
+                  wide(made), wide(count), wide(tries), seconds_since_start());
+    draw_progress_line(line);
+}
+
+// "N puzzles in T tries, S s (R puzzles a second); --seed N makes them again", from parts
+// whose order a translation may not change, each with its own count.
+static void report_summary(uint64_t made, uint64_t tries, double seconds, uint64_t seed) {
+    const double rate = seconds > 0 ? static_cast<double>(made) / seconds : 0.0;
+    char puzzles[64];
+    char in_tries[64];
+    char timing[160];
+    std::snprintf(puzzles, sizeof puzzles, P_("%llu puzzle", "%llu puzzles", made), wide(made));
+    std::snprintf(in_tries, sizeof in_tries, P_(" in %llu try", " in %llu tries", tries),
+                  wide(tries));
+    std::snprintf(timing, sizeof timing,
+                  _(", %.3f s (%.1f puzzles a second); --seed %llu makes them again"), seconds,
+                  rate, wide(seed));
+    report("%s%s%s", puzzles, in_tries, timing);
 }
 
 int main(int argc, char** argv) {
+    start_messages("masumekuri-gen");
     GenOptions options;
-    char problem[256];
-    switch (read_options(argc, argv, options, problem, sizeof problem)) {
+    switch (read_options(argc, argv, options)) {
         case OPTIONS_HELP:
-            return answer(HELP_TEXT);
+            return answer(_(HELP_TEXT));
         case OPTIONS_VERSION:
             return answer(VERSION_TEXT);
         case OPTIONS_BAD:
-            std::fprintf(stderr, "%s\n%s", problem, USAGE_TEXT);
+            std::fputs(_(USAGE_TEXT), stderr);
             return EXIT_FAILED;
         case OPTIONS_RUN:
             break;
@@ -86,7 +111,8 @@ int main(int argc, char** argv) {
     RandomSource random;
     seed_random_source(random, options.seed);
 
-    start_progress();
+    start_progress_line();
+    set_message_hook(clear_progress_line);
     PuzzleSet written_puzzles;
     uint64_t made = 0;
     uint64_t tries = 0;
@@ -102,12 +128,8 @@ int main(int argc, char** argv) {
         show_progress(made, options.count, tries);
     }
     const double seconds = seconds_since_start();
-    clear_progress();
 
     if (write_error != 0) report_write_error(write_error);
-    std::fprintf(stderr, SUMMARY_LINE, made, plural(made, ONE_PUZZLE, MORE_PUZZLES), tries,
-                 plural(tries, ONE_TRY, MORE_TRIES), seconds,
-                 seconds > 0 ? static_cast<double>(made) / seconds : 0.0, options.seed);
-    std::fputc('\n', stderr);
+    report_summary(made, tries, seconds, options.seed);
     return write_error == 0 ? EXIT_MADE : EXIT_FAILED;
 }

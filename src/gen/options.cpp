@@ -1,7 +1,5 @@
 #include "gen/options.h"
 
-#include <cstdarg>
-#include <cstdio>
 #include <cstring>
 
 #include "gen/messages.h"
@@ -46,20 +44,6 @@ static const Choice symmetry_choices[] = {
     {"none", SYMMETRY_NONE},
 };
 
-// Where read_options says what is wrong.
-struct Problem {
-    char* text;
-    std::size_t size;
-};
-
-static OptionsResult bad(const Problem& problem, const char* format, ...) {
-    va_list arguments;
-    va_start(arguments, format);
-    std::vsnprintf(problem.text, problem.size, format, arguments);
-    va_end(arguments);
-    return OPTIONS_BAD;
-}
-
 // The option whose name is the first `length` bytes of `argument`, or null.
 static const KnownOption* find_option(const char* argument, std::size_t length) {
     for (const KnownOption& known : known_options) {
@@ -94,28 +78,33 @@ static bool read_choice(const Choice (&choices)[N], const char* text, int& value
     return false;
 }
 
-static OptionsResult take_value(const KnownOption& known, const char* value, GenOptions& options,
-                                const Problem& problem) {
+static OptionsResult take_value(const KnownOption& known, const char* value, GenOptions& options) {
     int choice = 0;
     switch (known.option) {
         case OPTION_COUNT:
-            if (!read_number(value, options.count))
-                return bad(problem, BAD_NUMBER, known.name, value);
+            if (!read_number(value, options.count)) {
+                report(_(BAD_NUMBER), known.name, value);
+                return OPTIONS_BAD;
+            }
             break;
         case OPTION_SEED:
-            if (!read_number(value, options.seed))
-                return bad(problem, BAD_NUMBER, known.name, value);
+            if (!read_number(value, options.seed)) {
+                report(_(BAD_NUMBER), known.name, value);
+                return OPTIONS_BAD;
+            }
             options.seeded = true;
             break;
         case OPTION_NEEDS:
             if (!read_choice(needs_choices, value, choice)) {
-                return bad(problem, BAD_CHOICE, known.name, NEEDS_CHOICES, value);
+                report(_(BAD_CHOICE), known.name, _(NEEDS_CHOICES), value);
+                return OPTIONS_BAD;
             }
             options.needs = static_cast<Needs>(choice);
             break;
         default:
             if (!read_choice(symmetry_choices, value, choice)) {
-                return bad(problem, BAD_CHOICE, known.name, SYMMETRY_CHOICES, value);
+                report(_(BAD_CHOICE), known.name, _(SYMMETRY_CHOICES), value);
+                return OPTIONS_BAD;
             }
             options.symmetry = static_cast<Symmetry>(choice);
             break;
@@ -123,32 +112,40 @@ static OptionsResult take_value(const KnownOption& known, const char* value, Gen
     return OPTIONS_RUN;
 }
 
-OptionsResult read_options(int argc, char** argv, GenOptions& options, char* problem_text,
-                           std::size_t problem_size) {
-    const Problem problem = {problem_text, problem_size};
+OptionsResult read_options(int argc, char** argv, GenOptions& options) {
     for (int i = 1; i < argc; i++) {
         const char* const argument = argv[i];
         if (argument[0] != '-' || argument[1] == '\0') {
-            return bad(problem, UNEXPECTED_ARGUMENT, argument);
+            report(_(UNEXPECTED_ARGUMENT), argument);
+            return OPTIONS_BAD;
         }
         // "--name=value", or "--name value" for an option that takes one.
         const char* const equals = std::strchr(argument, '=');
         const std::size_t name_length =
             equals != nullptr ? static_cast<std::size_t>(equals - argument) : std::strlen(argument);
         const KnownOption* const known = find_option(argument, name_length);
-        if (known == nullptr) return bad(problem, UNKNOWN_OPTION, argument);
+        if (known == nullptr) {
+            report(_(UNKNOWN_OPTION), argument);
+            return OPTIONS_BAD;
+        }
         const char* value = equals != nullptr ? equals + 1 : nullptr;
 
         if (!known->takes_value) {
-            if (value != nullptr) return bad(problem, UNWANTED_VALUE, known->name);
+            if (value != nullptr) {
+                report(_(UNWANTED_VALUE), known->name);
+                return OPTIONS_BAD;
+            }
             if (known->option == OPTION_HELP) return OPTIONS_HELP;
             if (known->option == OPTION_VERSION) return OPTIONS_VERSION;
             options.dots = true;
             continue;
         }
         if (value == nullptr && i + 1 < argc) value = argv[++i];
-        if (value == nullptr) return bad(problem, MISSING_VALUE, known->name);
-        if (take_value(*known, value, options, problem) == OPTIONS_BAD) return OPTIONS_BAD;
+        if (value == nullptr) {
+            report(_(MISSING_VALUE), known->name);
+            return OPTIONS_BAD;
+        }
+        if (take_value(*known, value, options) == OPTIONS_BAD) return OPTIONS_BAD;
     }
     return OPTIONS_RUN;
 }

@@ -1,7 +1,6 @@
 // The command line of masumekuri-gen.
 #pragma once
 
-#include <cstddef>
 #include <cstdint>
 
 #include "gen/generator.h"
@@ -19,11 +18,10 @@ enum OptionsResult {
     OPTIONS_RUN,      // make the puzzles
     OPTIONS_HELP,     // --help
     OPTIONS_VERSION,  // --version
-    OPTIONS_BAD,      // `problem` says what is wrong
+    OPTIONS_BAD,      // standard error has said what is wrong
 };
 
 // Reads the arguments in order into `options`: "--name value" or "--name=value", a later
 // option winning over an earlier one. The first --help, --version or mistake ends the
-// reading; on OPTIONS_BAD, `problem` holds one line that says what is wrong.
-OptionsResult read_options(int argc, char** argv, GenOptions& options, char* problem,
-                           std::size_t problem_size);
+// reading; a mistake is reported on standard error, in one line.
+OptionsResult read_options(int argc, char** argv, GenOptions& options);

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "platform/messages.h"
+#include "platform/progress_line.h"
 #include "rate/csv.h"
 #include "rate/progress.h"
 #include "rate/puzzle_source.h"
@@ -137,7 +138,7 @@ static void rate_input(const char* name) {
 
 int main(int argc, char** argv) {
     start_messages("masumekuri-rate");
-    set_message_hook(clear_progress);
+    set_message_hook(clear_progress_line);
 #ifdef _WIN32
     _setmode(_fileno(stdin), _O_BINARY);  // every byte as it is, Ctrl+Z and CR included
 #endif
@@ -167,7 +168,7 @@ int main(int argc, char** argv) {
         }
     }
 
-    start_progress();
+    start_progress_line();
     std::fputs(CSV_HEADER, stdout);
     const int input_count = argc - 1 - (options_end > 0 ? 1 : 0);
     run.position.input_count = input_count > 0 ? input_count : 1;

@@ -1,31 +1,11 @@
 #include "rate/progress.h"
 
-#include <chrono>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
 
 #include "platform/messages.h"
-
-#ifdef _WIN32
-#include <io.h>
-#define isatty _isatty
-#define fileno _fileno
-#else
-#include <sys/stat.h>
-#include <unistd.h>
-#endif
-
-using Clock = std::chrono::steady_clock;
-
-enum { FIRST_DRAW_AFTER_MS = 1000, REDRAW_AFTER_MS = 250 };
-
-static struct {
-    Clock::time_point start;
-    Clock::time_point drawn_at;
-    bool on_terminal;
-    int drawn_width;  // columns the line on the screen takes; 0 when none is shown
-} progress;
+#include "platform/progress_line.h"
 
 static double per_second(uint64_t count, double seconds) {
     return seconds > 0 ? static_cast<double>(count) / seconds : 0;
@@ -93,50 +73,9 @@ void format_summary(char* out, std::size_t size, const RunTotals& totals, double
     append(out, size, P_("%llu input unread", "%llu inputs unread", unread), unread);
 }
 
-// Rows on the terminal of standard error: a progress line there would land among them.
-static bool output_on_the_errors_terminal() {
-    if (!isatty(fileno(stdout))) return false;
-#ifdef _WIN32
-    return true;  // the one console
-#else
-    struct stat output;
-    struct stat errors;
-    return fstat(fileno(stdout), &output) == 0 && fstat(fileno(stderr), &errors) == 0 &&
-           output.st_rdev == errors.st_rdev;
-#endif
-}
-
-void start_progress() {
-    progress.start = Clock::now();
-    progress.on_terminal = isatty(fileno(stderr)) != 0 && !output_on_the_errors_terminal();
-    progress.drawn_width = 0;
-}
-
-static long long milliseconds(Clock::duration duration) {
-    return std::chrono::duration_cast<std::chrono::milliseconds>(duration).count();
-}
-
 void show_progress(const RunPosition& position) {
-    if (!progress.on_terminal) return;
-    const Clock::time_point now = Clock::now();
-    if (milliseconds(now - progress.start) < FIRST_DRAW_AFTER_MS) return;
-    if (progress.drawn_width > 0 && milliseconds(now - progress.drawn_at) < REDRAW_AFTER_MS) return;
+    if (!progress_line_due()) return;
     char line[256];
     format_progress(line, sizeof line, position, seconds_since_start());
-    const int width = display_width(line);
-    // Blanks over what is left of a longer line drawn before.
-    const int padding = progress.drawn_width > width ? progress.drawn_width - width : 0;
-    std::fprintf(stderr, "\r%s%*s", line, padding, "");
-    progress.drawn_width = width + padding;
-    progress.drawn_at = now;
-}
-
-void clear_progress() {
-    if (progress.drawn_width == 0) return;
-    std::fprintf(stderr, "\r%*s\r", progress.drawn_width, "");
-    progress.drawn_width = 0;
-}
-
-double seconds_since_start() {
-    return std::chrono::duration<double>(Clock::now() - progress.start).count();
+    draw_progress_line(line);
 }

@@ -30,10 +30,5 @@ void format_progress(char* out, std::size_t size, const RunPosition& position, d
 // R puzzles a second".
 void format_summary(char* out, std::size_t size, const RunTotals& totals, double seconds);
 
-// The progress line, drawn on standard error when it is a terminal other than standard
-// output's and the run has lasted over a second, redrawn in place now and then.
-void start_progress();
+// The progress line (platform/progress_line.h), drawn now and then: where the run is.
 void show_progress(const RunPosition& position);
-// Takes the progress line off the screen, before any other line goes to standard error.
-void clear_progress();
-double seconds_since_start();

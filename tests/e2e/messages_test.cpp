@@ -1,4 +1,4 @@
-// What both programs tell the person running them, on standard error and in --help:
+// What the programs tell the person running them, on standard error and in --help:
 // English by default and under any locale that is not Japanese; Japanese under a Japanese
 // locale, in the locale's character set (UTF-8 or Shift_JIS) wherever it goes, a pipe
 // too; English again when the catalogue is missing. And every message whole and on one
@@ -21,12 +21,23 @@
 
 namespace {
 
-enum Program { COACH, RATER };
+enum Program { COACH, RATER, GENERATOR };
+
+const char* binary(Program program) {
+    switch (program) {
+        case COACH:
+            return MASUMEKURI_BINARY;
+        case RATER:
+            return RATE_BINARY;
+        default:
+            return GEN_BINARY;
+    }
+}
 
 ProgramRun run(Program program, const std::vector<std::string>& args, RunSetup setup,
                const std::vector<std::string>& environment) {
     setup.env.insert(setup.env.end(), environment.begin(), environment.end());
-    return run_program(program == COACH ? MASUMEKURI_BINARY : RATE_BINARY, args, setup);
+    return run_program(binary(program), args, setup);
 }
 
 // Shift_JIS as the C library's own conversion makes it: the locale's character set,
@@ -183,6 +194,20 @@ const std::string GRID_EN =
 const std::string GRID_JA =
     ":1: 81マスそろった行も9行そろった盤面もなく、コーチと同じ読み方で入力全体を読んでも";
 
+// A mistake in the generator's arguments: one line, then the usage; nothing made.
+MessageCase gen_mistake(const char* name, const std::vector<std::string>& args,
+                        const std::string& english, const std::string& japanese) {
+    return {name,
+            GENERATOR,
+            args,
+            {},
+            2,
+            "masumekuri-gen: " + english + "\n" + read_file(EXPECTED_DIR "/gen_usage.txt"),
+            "masumekuri-gen: " + japanese + "\n" + read_file(EXPECTED_DIR "/gen_usage.ja.txt"),
+            0,
+            false};
+}
+
 const MessageCase MESSAGE_CASES[] = {
     {"usage_without_argument",
      COACH,
@@ -254,6 +279,30 @@ const MessageCase MESSAGE_CASES[] = {
      "masumekuri-rate: 不明なオプションです: -x\n" + read_file(EXPECTED_DIR "/rate_help.ja.txt"),
      0,
      false},
+    gen_mistake("gen_unknown_option", {"--bogus"}, "unknown option --bogus",
+                "不明なオプションです: --bogus"),
+    gen_mistake("gen_unexpected_argument", {"puzzles.txt"}, "unexpected argument puzzles.txt",
+                "余分な引数です: puzzles.txt"),
+    gen_mistake("gen_missing_value", {"--count"}, "a value must follow --count",
+                "--count のあとに値を指定してください"),
+    gen_mistake("gen_unwanted_value", {"--dots=yes"}, "--dots takes no value",
+                "--dots には値を指定できません"),
+    gen_mistake("gen_bad_number", {"--seed", "-1"},
+                "--seed takes a whole number from 0 to 18446744073709551615, not \"-1\"",
+                "--seed には 0 から 18446744073709551615 までの整数を指定してください"
+                "（指定された値: \"-1\"）"),
+    gen_mistake("gen_bad_needs", {"--needs", "hard"},
+                "--needs takes singles, box-line, hidden-pairs or any, not \"hard\"",
+                "--needs には singles、box-line、hidden-pairs、any のいずれかを指定してください"
+                "（指定された値: \"hard\"）"),
+    gen_mistake("gen_bad_symmetry", {"--symmetry=mirror"},
+                "--symmetry takes half-turn or none, not \"mirror\"",
+                "--symmetry には half-turn、none のいずれかを指定してください"
+                "（指定された値: \"mirror\"）"),
+    gen_mistake("gen_control_character_in_value", {"--needs", "a\x1b[2Jb"},
+                "--needs takes singles, box-line, hidden-pairs or any, not \"a\\x1b[2Jb\"",
+                "--needs には singles、box-line、hidden-pairs、any のいずれかを指定してください"
+                "（指定された値: \"a\\x1b[2Jb\"）"),
     {"rate_cannot_open",
      RATER,
      {MISSING},
@@ -329,7 +378,7 @@ TEST_P(Messages, InEachLanguage) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Both, Messages, ::testing::ValuesIn(MESSAGE_CASES),
+INSTANTIATE_TEST_SUITE_P(Every, Messages, ::testing::ValuesIn(MESSAGE_CASES),
                          [](const ::testing::TestParamInfo<MessageCase>& info) {
                              return std::string(info.param.name);
                          });
@@ -341,7 +390,8 @@ TEST(Help, InEachLanguageIntoAPipe) {
         const char* english;
         const char* japanese;
     } helps[] = {{COACH, EXPECTED_DIR "/help.txt", EXPECTED_DIR "/help.ja.txt"},
-                 {RATER, EXPECTED_DIR "/rate_help.txt", EXPECTED_DIR "/rate_help.ja.txt"}};
+                 {RATER, EXPECTED_DIR "/rate_help.txt", EXPECTED_DIR "/rate_help.ja.txt"},
+                 {GENERATOR, EXPECTED_DIR "/gen_help.txt", EXPECTED_DIR "/gen_help.ja.txt"}};
     for (const auto& help : helps) {
         for (const Language& language : languages()) {
             if (language.japanese && !HAVE_CATALOGUES) continue;
@@ -352,6 +402,28 @@ TEST(Help, InEachLanguageIntoAPipe) {
             EXPECT_EQ(result.errors, "");
             EXPECT_EQ(result.status, 0);
         }
+    }
+}
+
+// The generator's closing summary: its counts, its time and the seed that makes the same
+// puzzles again, in each language.
+TEST(GeneratorSummary, InEachLanguage) {
+    const std::regex english(
+        "masumekuri-gen: 2 puzzles in [0-9]+ tries?, [0-9]+\\.[0-9]{3} s \\([0-9]+\\.[0-9] puzzles "
+        "a "
+        "second\\); --seed 7 makes them again\n");
+    const std::regex japanese(
+        "masumekuri-gen: 2問を作成（試行[0-9]+回）、[0-9]+\\.[0-9]{3}秒（毎秒[0-9]+\\.[0-9]問）。"
+        "--seed 7 で同じ問題をもう一度作れます\n");
+    for (const Language& language : languages()) {
+        if (language.japanese && !HAVE_CATALOGUES) continue;
+        const ProgramRun result =
+            run(GENERATOR, {"--count", "2", "--seed", "7"}, {}, language.environment);
+        std::string errors = result.errors;
+        if (language.shift_jis) errors = convert_encoding(errors, "UTF-8", "SHIFT_JIS");
+        EXPECT_TRUE(std::regex_match(errors, language.japanese ? japanese : english))
+            << language.name << ": " << errors;
+        EXPECT_EQ(result.status, 0) << language.name;
     }
 }
 

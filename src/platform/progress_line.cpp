@@ -1,18 +1,16 @@
-#include "gen/progress.h"
-
-#include <sys/stat.h>
+#include "platform/progress_line.h"
 
 #include <chrono>
 #include <cstdio>
-#include <cstring>
 
-#include "gen/messages.h"
+#include "platform/messages.h"
 
 #ifdef _WIN32
 #include <io.h>
 #define isatty _isatty
 #define fileno _fileno
 #else
+#include <sys/stat.h>
 #include <unistd.h>
 #endif
 
@@ -27,24 +25,22 @@ static struct {
     int drawn_width;  // columns the line on the screen takes; 0 when none is shown
 } progress;
 
-// Whether two descriptors are the same terminal. A Windows process has one console.
-static bool same_terminal(int a, int b) {
+// Standard output on the terminal of standard error. A Windows process has one console.
+static bool output_on_the_errors_terminal() {
+    if (!isatty(fileno(stdout))) return false;
 #ifdef _WIN32
-    (void)a;
-    (void)b;
     return true;
 #else
-    struct stat first;
-    struct stat second;
-    return fstat(a, &first) == 0 && fstat(b, &second) == 0 && first.st_rdev == second.st_rdev;
+    struct stat output;
+    struct stat errors;
+    return fstat(fileno(stdout), &output) == 0 && fstat(fileno(stderr), &errors) == 0 &&
+           output.st_rdev == errors.st_rdev;
 #endif
 }
 
-void start_progress() {
-    const int output = fileno(stdout);
-    const int errors = fileno(stderr);
+void start_progress_line() {
     progress.start = Clock::now();
-    progress.shown = isatty(errors) && !(isatty(output) && same_terminal(output, errors));
+    progress.shown = isatty(fileno(stderr)) != 0 && !output_on_the_errors_terminal();
     progress.drawn_width = 0;
 }
 
@@ -52,22 +48,23 @@ static long long milliseconds(Clock::duration duration) {
     return std::chrono::duration_cast<std::chrono::milliseconds>(duration).count();
 }
 
-void show_progress(uint64_t made, uint64_t count, uint64_t tries) {
-    if (!progress.shown) return;
+bool progress_line_due() {
+    if (!progress.shown) return false;
     const Clock::time_point now = Clock::now();
-    if (milliseconds(now - progress.start) < FIRST_DRAW_AFTER_MS) return;
-    if (progress.drawn_width > 0 && milliseconds(now - progress.drawn_at) < REDRAW_AFTER_MS) return;
-    char line[160];
-    std::snprintf(line, sizeof line, PROGRESS_LINE, made, count, tries, seconds_since_start());
-    const int width = static_cast<int>(std::strlen(line));
-    // Blanks over what is left of a longer line drawn before.
-    const int padding = progress.drawn_width > width ? progress.drawn_width - width : 0;
-    std::fprintf(stderr, "\r%s%*s", line, padding, "");
-    progress.drawn_width = width + padding;
-    progress.drawn_at = now;
+    if (milliseconds(now - progress.start) < FIRST_DRAW_AFTER_MS) return false;
+    return progress.drawn_width == 0 || milliseconds(now - progress.drawn_at) >= REDRAW_AFTER_MS;
 }
 
-void clear_progress() {
+void draw_progress_line(const char* text) {
+    const int width = display_width(text);
+    // Blanks over what is left of a longer line drawn before.
+    const int padding = progress.drawn_width > width ? progress.drawn_width - width : 0;
+    std::fprintf(stderr, "\r%s%*s", text, padding, "");
+    progress.drawn_width = width + padding;
+    progress.drawn_at = Clock::now();
+}
+
+void clear_progress_line() {
     if (progress.drawn_width == 0) return;
     std::fprintf(stderr, "\r%*s\r", progress.drawn_width, "");
     progress.drawn_width = 0;
