@@ -19,7 +19,6 @@
 #include <windows.h>
 
 #include <cstdio>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -51,15 +50,9 @@ std::string narrow(const wchar_t* text) {
 }
 
 std::vector<Key> read_keys(const wchar_t* path) {
-    std::ifstream file(narrow(path));
-    if (!file) fail("cannot read " + narrow(path));
     std::vector<Key> keys;
-    std::string name;
-    while (file >> name) {
-        Key key;
-        if (!parse_key(name, key)) fail("no key is named " + name);
-        keys.push_back(key);
-    }
+    std::string problem;
+    if (!read_key_file(narrow(path), keys, problem)) fail(problem);
     return keys;
 }
 

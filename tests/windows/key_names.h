@@ -7,7 +7,9 @@
 #pragma once
 
 #include <cstdio>
+#include <fstream>
 #include <string>
+#include <vector>
 
 enum { SHIFT = 1, ALT = 2, CTRL = 4 };  // xterm's modifier parameter is 1 plus these
 
@@ -146,4 +148,24 @@ inline bool parse_key(std::string name, Key& key) {
         }
     }
     return key_names::named_key(name, key) || key_names::character_key(name, key);
+}
+
+// The keys named in a session file, in order; false with `problem` set when the file
+// cannot be read or holds a name no key has.
+inline bool read_key_file(const std::string& path, std::vector<Key>& keys, std::string& problem) {
+    std::ifstream file(path);
+    if (!file) {
+        problem = "cannot read " + path;
+        return false;
+    }
+    std::string name;
+    while (file >> name) {
+        Key key;
+        if (!parse_key(name, key)) {
+            problem = "no key is named " + name;
+            return false;
+        }
+        keys.push_back(key);
+    }
+    return true;
 }

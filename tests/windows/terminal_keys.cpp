@@ -19,7 +19,6 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -41,15 +40,9 @@ int status = -1;
 }
 
 std::vector<Key> read_keys(const char* path) {
-    std::ifstream file(path);
-    if (!file) fail(std::string("cannot read ") + path);
     std::vector<Key> keys;
-    std::string name;
-    while (file >> name) {
-        Key key;
-        if (!parse_key(name, key)) fail("no key is named " + name);
-        keys.push_back(key);
-    }
+    std::string problem;
+    if (!read_key_file(path, keys, problem)) fail(problem);
     return keys;
 }
 
