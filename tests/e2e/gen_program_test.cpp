@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "board_text.h"
 #include "program_run.h"
 #include "rate/rating.h"
 #include "sjis.h"
@@ -52,12 +53,6 @@ Summary summary_of(const ProgramRun& run) {
         return {0, 0, ""};
     }
     return {std::stoull(match[1]), std::stoull(match[2]), match[4]};
-}
-
-Board board_of(const std::string& line) {
-    Board board;
-    for (int i = 0; i < 81; i++) board.cells[i] = static_cast<int8_t>(line[i] - '1');
-    return board;
 }
 
 // Whether taking away the given at `cell` (and its mirror, when that is a given too)

@@ -7,18 +7,13 @@
 #include <iterator>
 #include <string>
 
+#include "board_text.h"
 #include "gen/generator.h"
 #include "model/puzzle_text.h"
 #include "plain_solver.h"
 #include "solver/solver.h"
 
 namespace {
-
-std::string text_of(const Board& board) {
-    std::string text;
-    for (const int8_t cell : board.cells) text += static_cast<char>('1' + cell);
-    return text;
-}
 
 // A sample puzzle, read as the coach reads its file.
 Board sample(const std::string& name) {

@@ -16,6 +16,7 @@
 #include <unistd.h>
 #endif
 
+#include "board_text.h"
 #include "engine/hint_search.h"
 #include "plain_solver.h"
 #include "rate/csv.h"
@@ -28,12 +29,6 @@ const char* const SOLVED =
     "534678912672195348198342567859761423426853791713924856961537284287419635345286179";
 const char* const GIVE_UP =
     "000071902092046010006080000714000690000010000300009080009000000001000240000030000";
-
-Board board_of(const std::string& digits) {
-    Board cells;
-    for (int i = 0; i < 81; i++) cells.cells[i] = static_cast<int8_t>(digits[i] - '1');
-    return cells;
-}
 
 std::string written_field(const char* field) {
     char* bytes = nullptr;

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "board_text.h"
 #include "plain_solver.h"
 #include "solver/random.h"
 
@@ -19,18 +20,6 @@ namespace {
 // A solved grid, and from it the grids that the symmetries of Sudoku give.
 const char* const SOLVED =
     "534678912672195348198342567859761423426853791713924856961537284287419635345286179";
-
-Board board_of(const std::string& digits) {
-    Board board;
-    for (int i = 0; i < 81; i++) board.cells[i] = static_cast<int8_t>(digits[i] - '1');
-    return board;
-}
-
-std::string text_of(const Board& board) {
-    std::string text;
-    for (const int8_t cell : board.cells) text += static_cast<char>('1' + cell);
-    return text;
-}
 
 std::mt19937 random_engine(18);
 
