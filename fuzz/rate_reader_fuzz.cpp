@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "check.h"
+#include "collection/puzzle_source.h"
 #include "model/puzzle_text.h"
-#include "rate/puzzle_source.h"
 
 namespace {
 

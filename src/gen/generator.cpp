@@ -1,6 +1,6 @@
 #include "gen/generator.h"
 
-#include "rate/rating.h"
+#include "rating/rating.h"
 #include "solver/solver.h"
 
 void fill_grid(Board& grid, RandomSource& random) {

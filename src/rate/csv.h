@@ -6,7 +6,7 @@
 #include <cstdio>
 
 #include "model/puzzle.h"
-#include "rate/rating.h"
+#include "rating/rating.h"
 
 extern const char CSV_HEADER[];  // the header line, line feed included
 

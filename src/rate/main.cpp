@@ -6,12 +6,12 @@
 #include <cstdio>
 #include <cstring>
 
+#include "collection/puzzle_source.h"
 #include "platform/messages.h"
 #include "platform/progress_line.h"
 #include "rate/csv.h"
 #include "rate/progress.h"
-#include "rate/puzzle_source.h"
-#include "rate/rating.h"
+#include "rating/rating.h"
 
 #ifdef _WIN32
 #include <fcntl.h>

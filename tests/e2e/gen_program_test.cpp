@@ -11,7 +11,7 @@
 
 #include "board_text.h"
 #include "program_run.h"
-#include "rate/rating.h"
+#include "rating/rating.h"
 #include "sjis.h"
 #include "solver/solver.h"
 

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "collection/puzzle_source.h"
 #include "console/key_prompt.h"
 #include "console/output.h"
 #include "console/reports.h"
@@ -16,8 +17,7 @@
 #include "model/puzzle.h"
 #include "model/puzzle_text.h"
 #include "rate/csv.h"
-#include "rate/puzzle_source.h"
-#include "rate/rating.h"
+#include "rating/rating.h"
 
 // Every allocation of the process counts: malloc, calloc and realloc (operator new and the
 // C library come through them too). AddressSanitizer brings its own malloc, so under it

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "rate/line_format.h"
+#include "collection/line_format.h"
 
 namespace {
 

@@ -21,7 +21,7 @@
 #include "plain_solver.h"
 #include "rate/csv.h"
 #include "rate/progress.h"
-#include "rate/rating.h"
+#include "rating/rating.h"
 
 namespace {
 

@@ -12,8 +12,8 @@
 #include <thread>
 #include <vector>
 
+#include "collection/puzzle_source.h"
 #include "model/puzzle_text.h"
-#include "rate/puzzle_source.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "rate/puzzle_source.h"
+#include "collection/puzzle_source.h"
 
 #include <sys/stat.h>
 #include <sys/types.h>
@@ -6,7 +6,7 @@
 #include <cerrno>
 #include <cstring>
 
-#include "rate/line_format.h"
+#include "collection/line_format.h"
 
 #ifdef _WIN32
 #include <io.h>

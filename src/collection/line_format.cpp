@@ -1,4 +1,4 @@
-#include "rate/line_format.h"
+#include "collection/line_format.h"
 
 #include <cstdint>
 #include <cstring>

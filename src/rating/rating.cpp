@@ -1,4 +1,4 @@
-#include "rate/rating.h"
+#include "rating/rating.h"
 
 #include "engine/hint_search.h"
 #include "solver/solver.h"
