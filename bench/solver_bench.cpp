@@ -1,7 +1,10 @@
-// What one count of solutions costs, on puzzles of every sort: the collections in the
-// repository, puzzles made by the generator (proper and minimal, with and without the half
-// turn), the same with a given taken away (two solutions or more) or a wrong one added
-// (none); and a complete grid from an empty board, the generator's first step.
+// What one count of solutions (up to 2) costs, on puzzles of every sort: the collections in
+// the repository, puzzles made by the generator (proper and minimal, with and without the
+// half turn), the same with a given taken away (two solutions or more) or a wrong one added
+// (none), qqwing's expert puzzles, the public sets of 17-given and of the hardest puzzles,
+// and small puzzles without a solution that a search can stall on; and a complete grid from
+// an empty board, the generator's first step. The puzzles are in files (bench/data), so
+// that two builds of the solver can be timed on the same ones.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -30,18 +33,6 @@ std::vector<Board> load_puzzles(const char* path) {
         if (cells == 81) puzzles.push_back(puzzle);
     }
     std::fclose(file);
-    return puzzles;
-}
-
-std::vector<Board> generated(Symmetry symmetry, int count) {
-    RandomSource random;
-    seed_random_source(random, 1);
-    std::vector<Board> puzzles;
-    while (static_cast<int>(puzzles.size()) < count) {
-        Board puzzle;
-        try_puzzle(NEEDS_ANY, symmetry, random, puzzle);
-        puzzles.push_back(puzzle);
-    }
     return puzzles;
 }
 
@@ -117,10 +108,17 @@ int main(int argc, char** argv) {
     static const std::vector<Board> collection = load_puzzles(PUZZLES_DIR "/benchmark.txt");
     static const std::vector<Board> soundness =
         load_puzzles(TEST_DATA_DIR "/soundness_puzzles.txt");
-    static const std::vector<Board> half_turn = generated(SYMMETRY_HALF_TURN, 300);
-    static const std::vector<Board> no_symmetry = generated(SYMMETRY_NONE, 300);
+    static const std::vector<Board> half_turn =
+        load_puzzles(BENCH_DATA_DIR "/generated_half_turn.txt");
+    static const std::vector<Board> no_symmetry =
+        load_puzzles(BENCH_DATA_DIR "/generated_no_symmetry.txt");
     static const std::vector<Board> two_or_more = one_given_less(no_symmetry);
     static const std::vector<Board> unsolvable = one_wrong_given(no_symmetry);
+    static const std::vector<Board> expert = load_puzzles(BENCH_DATA_DIR "/qqwing_expert.txt");
+    static const std::vector<Board> clue17 = load_puzzles(BENCH_DATA_DIR "/clue17.txt");
+    static const std::vector<Board> hardest = load_puzzles(BENCH_DATA_DIR "/hardest_1905.txt");
+    static const std::vector<Board> small_unsolvable =
+        load_puzzles(BENCH_DATA_DIR "/unsolvable_small.txt");
     const struct {
         const char* name;
         const std::vector<Board>* puzzles;
@@ -132,6 +130,10 @@ int main(int argc, char** argv) {
         {"count/generated_no_symmetry", &no_symmetry, 1},
         {"count/generated_one_given_less", &two_or_more, 2},
         {"count/generated_one_wrong_given", &unsolvable, 0},
+        {"count/qqwing_expert", &expert, 1},
+        {"count/clue17", &clue17, 1},
+        {"count/hardest_1905", &hardest, 1},
+        {"count/unsolvable_small", &small_unsolvable, 0},
     };
     for (const auto& set : sets) {
         benchmark::RegisterBenchmark(set.name, count_each, set.puzzles, set.solutions)

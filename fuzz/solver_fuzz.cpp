@@ -38,8 +38,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     if (board.cells[barred_cell] < 0) {
         const int digit = byte_at(data, size, 82, 0) % 9;
-        CHECK(has_solution_without(board, barred_cell, digit) ==
-              plain::has_solution_without(board, barred_cell, digit));
+        CHECK(has_solution_barring(board, barred_cell, digit) ==
+              plain::has_solution_barring(board, barred_cell, digit));
     }
 
     uint64_t seed = 0;

@@ -126,7 +126,7 @@ inline int count_solutions(Board givens, int limit) {
     return count_from(givens, limit, -1, -1);
 }
 
-inline bool has_solution_without(Board givens, int cell, int digit) {
+inline bool has_solution_barring(Board givens, int cell, int digit) {
     if (!follows_rules(givens)) return false;
     return count_from(givens, 1, cell, digit) > 0;
 }

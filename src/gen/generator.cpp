@@ -20,40 +20,51 @@ void fill_grid(Board& grid, RandomSource& random) {
     } while (!fill_random_solution(grid, random));
 }
 
+namespace {
+
 // Whether the puzzle, whose one solution was `solution` before `cell` and `mirror` (the
-// same cell, or another) were emptied, still has no other. Another solution would differ
-// from it in one of the two: in `cell`, or else, with `cell` as before, in `mirror`.
-static bool keeps_one_solution(Board& puzzle, const Board& solution, int cell, int mirror) {
-    if (has_solution_without(puzzle, cell, solution.cells[cell])) return false;
+// same cell, or another) were taken away from the kept givens, still has no other. Another
+// solution would differ from it in one of the two: in `cell`, or else, with `cell` as
+// before, in `mirror`.
+bool keeps_one_solution(KeptGivens& kept, const Board& solution, int cell, int mirror) {
+    if (has_solution_barring(kept, cell, solution.cells[cell])) return false;
     if (mirror == cell) return true;
-    puzzle.cells[cell] = solution.cells[cell];
-    const bool other = has_solution_without(puzzle, mirror, solution.cells[mirror]);
-    puzzle.cells[cell] = -1;
+    put_given_back(kept, cell, solution.cells[cell]);
+    const bool other = has_solution_barring(kept, mirror, solution.cells[mirror]);
+    take_given_away(kept, cell);
     return !other;
 }
 
-void dig(Board& puzzle, const Board& solution, Symmetry symmetry, RandomSource& random) {
+}  // namespace
+
+void dig(const Board& solution, Symmetry symmetry, RandomSource& random, Board& puzzle) {
     // With the half turn, cells 0..40 stand for themselves and their mirrors 80..40.
     const int first_cells = symmetry == SYMMETRY_HALF_TURN ? 41 : 81;
     int order[81];
     for (int i = 0; i < first_cells; i++) order[i] = i;
     shuffle(random, order, first_cells);
     puzzle = solution;
+    // The solver keeps the givens between questions: each question takes one or two away.
+    KeptGivens kept;
+    keep_givens(solution, kept);
     for (int i = 0; i < first_cells; i++) {
         const int cell = order[i];
         const int mirror = symmetry == SYMMETRY_HALF_TURN ? 80 - cell : cell;
-        puzzle.cells[cell] = -1;
-        puzzle.cells[mirror] = -1;
-        if (!keeps_one_solution(puzzle, solution, cell, mirror)) {
-            puzzle.cells[cell] = solution.cells[cell];
-            puzzle.cells[mirror] = solution.cells[mirror];
+        take_given_away(kept, cell);
+        if (mirror != cell) take_given_away(kept, mirror);
+        if (keeps_one_solution(kept, solution, cell, mirror)) {
+            puzzle.cells[cell] = -1;
+            puzzle.cells[mirror] = -1;
+        } else {
+            put_given_back(kept, cell, solution.cells[cell]);
+            if (mirror != cell) put_given_back(kept, mirror, solution.cells[mirror]);
         }
     }
 }
 
 bool narration_fits(const Board& puzzle, Needs needs) {
     Rating rating;
-    rate_puzzle(puzzle, rating);
+    rate_narration(puzzle, rating);
     if (!rating.finished) return false;
     switch (needs) {
         case NEEDS_SINGLES:
@@ -71,6 +82,6 @@ bool narration_fits(const Board& puzzle, Needs needs) {
 bool try_puzzle(Needs needs, Symmetry symmetry, RandomSource& random, Board& puzzle) {
     Board solution;
     fill_grid(solution, random);
-    dig(puzzle, solution, symmetry, random);
+    dig(solution, symmetry, random, puzzle);
     return narration_fits(puzzle, needs);
 }

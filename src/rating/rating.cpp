@@ -57,7 +57,7 @@ static int count_solutions_after_narration(const Rating& rating) {
     return count_solutions(board, 2);
 }
 
-void rate_puzzle(const Board& givens, Rating& rating) {
+void rate_narration(const Board& givens, Rating& rating) {
     rating = Rating{};
     board = givens;
     Conflict conflict;
@@ -80,5 +80,9 @@ void rate_puzzle(const Board& givens, Rating& rating) {
     }
     hint_dialogue = saved_dialogue;
     rating.empty_left = count_empty_cells();
+}
+
+void rate_puzzle(const Board& givens, Rating& rating) {
+    rate_narration(givens, rating);
     rating.solutions = count_solutions_after_narration(rating);
 }

@@ -22,3 +22,6 @@ struct Rating {
 // count instead of printing and pausing, then counts the solutions. Uses the engine's
 // board and candidates.
 void rate_puzzle(const Board& givens, Rating& rating);
+
+// The same without the count of solutions, which stays 0: the narration alone.
+void rate_narration(const Board& givens, Rating& rating);

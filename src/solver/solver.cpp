@@ -1,252 +1,565 @@
-// The search. Each unit keeps the digits it holds as a set of nine bits, so that the
-// candidates of a cell are the digits that none of its three units holds. Before every
-// guess all forced placements are made, naked singles and then hidden singles, again and
-// again; a cell or a unit's digit left without a place ends the branch. The guess goes to
-// the empty cell with the fewest candidates, and each candidate is tried on a copy.
+// The search. For each digit it keeps the cells where the digit may stand as bit sets, a
+// band of three rows to a word:
+//
+//   cell = row * 9 + column            band b = rows 3b..3b+2, word places[digit][b]
+//   band = cell / 27                   bit = cell % 27 = (row % 3) * 9 + column
+//
+//   band word:  bits  0.. 8  row 3b     [c0 c1 c2 | c3 c4 c5 | c6 c7 c8]
+//               bits  9..17  row 3b+1   [    box  |    box  |    box  ]
+//               bits 18..26  row 3b+2   [ 3b + 0  | 3b + 1  | 3b + 2  ]
+//
+//   a row:     0x1ff << 9 * (row % 3)          in its band's word
+//   a box:     0x1c0e07 << 3 * (column / 3)    in its band's word
+//   a column:  0x40201 << column               in each of the three words
+//
+// Units, where one number names them (a branch, the tests): rows 0..8, columns 9..17 and
+// boxes 18..26 in reading order.
+//
+// A position of the search holds, for each digit, the cells that hold it or may take it
+// (places), the empty cells (empty), and the places as the last look at the digit left
+// them (checked), so that a digit whose places have not changed since is not looked at
+// again. A placed digit keeps the bit of its cell, and none of the cell's peers; the other
+// digits lose that bit.
+//
+// Before every branch, all that follows is done, again and again: for each digit, box-line
+// (a digit that a box holds in one row or column only leaves the rest of that row or
+// column, and a digit that a row or column holds in one box only leaves the rest of that
+// box) and hidden singles; then naked singles. A unit that has no place left for a digit,
+// or a cell with no digit, ends the branch. The branch then goes to the narrowest choice:
+// a cell with two candidates, or else a digit with the fewest places in a unit or the cell
+// with the fewest candidates, whichever has fewer (the cell when as few); each way is tried
+// on a copy.
 #include "solver/solver.h"
 
-#include <cstdint>
+namespace {
 
-// A set of digits: bit d for digit d.
-using Digits = uint16_t;
-static const Digits ALL_DIGITS = 0x1ff;
+constexpr uint32_t ROW = 0x1ff;            // the first row of a band
+constexpr uint32_t BOX = 0x1c0e07;         // the first box of a band
+constexpr uint32_t COLUMN = 0x40201;       // the first column of a band
+constexpr uint32_t ALL_CELLS = 0x7ffffff;  // a whole band
 
-static constexpr int8_t count_of(int digits) {
-    return digits == 0 ? 0 : static_cast<int8_t>((digits & 1) + count_of(digits >> 1));
+// Box-line on a band's three rows and three boxes works on the nine minirows, the three
+// cells that a row and a box share: pattern bit line * 3 + box is set when the digit may
+// stand in that minirow. The same table serves a stack of three boxes, with its columns
+// as the lines and its bands as the boxes.
+constexpr int single_bit(int bits) {
+    return bits != 0 && (bits & (bits - 1)) == 0;
 }
 
-struct DigitCounts {
-    int8_t of[512];
+// What box-line leaves of a pattern, again and again until it leaves all; 0 when a line or
+// a box is left without a minirow.
+constexpr uint16_t lock_pattern(int pattern) {
+    for (int before = -1; before != pattern;) {
+        before = pattern;
+        for (int line = 0; line < 3; line++) {
+            const int boxes = pattern >> (3 * line) & 7;
+            if (boxes == 0) return 0;
+            if (single_bit(boxes)) pattern &= ~((0x49 * boxes) & ~(7 << (3 * line)));
+        }
+        for (int box = 0; box < 3; box++) {
+            const int lines =
+                (pattern >> box & 1) | (pattern >> (box + 2) & 2) | (pattern >> (box + 4) & 4);
+            if (lines == 0) return 0;
+            if (single_bit(lines)) {
+                const int line = lines == 1 ? 0 : lines == 2 ? 1 : 2;
+                pattern &= ~((7 << (3 * line)) & ~(1 << (3 * line + box)));
+            }
+        }
+    }
+    return static_cast<uint16_t>(pattern);
+}
+
+struct Tables {
+    uint8_t minirows[512];        // a row's nine bits: its minirows (bit = box) that are set
+    uint16_t locked[512];         // lock_pattern of each pattern
+    uint32_t minirow_cells[512];  // a pattern's cells in a band word
+    uint16_t transposed[512];     // a pattern with lines and boxes swapped
+    uint32_t column_cells[8];     // three columns' bits (bit = column) in a band word
+    uint32_t band_peers[27];      // the cells of a band that share a row or box with a cell
 };
 
-static constexpr DigitCounts make_digit_counts() {
-    DigitCounts counts = {};
-    for (int digits = 0; digits < 512; digits++) counts.of[digits] = count_of(digits);
-    return counts;
-}
-
-static constexpr DigitCounts digit_counts = make_digit_counts();
-
-static int lowest_digit(Digits digits) {
-    return __builtin_ctz(digits);
-}
-
-// Each cell's three units: its row (0..8), its column (9..17) and its box (18..26, in
-// reading order); and the cells of each unit.
-struct UnitTables {
-    uint8_t cell_units[81][3];
-    uint8_t unit_cells[27][9];
-};
-
-static constexpr UnitTables make_unit_tables() {
-    UnitTables tables = {};
-    for (int cell = 0; cell < 81; cell++) {
-        const int row = cell / 9;
-        const int column = cell % 9;
-        const int box = row / 3 * 3 + column / 3;
-        tables.cell_units[cell][0] = static_cast<uint8_t>(row);
-        tables.cell_units[cell][1] = static_cast<uint8_t>(9 + column);
-        tables.cell_units[cell][2] = static_cast<uint8_t>(18 + box);
-        tables.unit_cells[row][column] = static_cast<uint8_t>(cell);
-        tables.unit_cells[9 + column][row] = static_cast<uint8_t>(cell);
-        tables.unit_cells[18 + box][row % 3 * 3 + column % 3] = static_cast<uint8_t>(cell);
+constexpr Tables make_tables() {
+    Tables tables = {};
+    for (int pattern = 0; pattern < 512; pattern++) {
+        for (int box = 0; box < 3; box++) {
+            if (pattern >> (3 * box) & 7)
+                tables.minirows[pattern] |= static_cast<uint8_t>(1 << box);
+        }
+        tables.locked[pattern] = lock_pattern(pattern);
+        for (int line = 0; line < 3; line++) {
+            for (int box = 0; box < 3; box++) {
+                if (pattern >> (3 * line + box) & 1) {
+                    tables.minirow_cells[pattern] |= 7u << (9 * line + 3 * box);
+                    tables.transposed[pattern] |= static_cast<uint16_t>(1 << (3 * box + line));
+                }
+            }
+        }
+    }
+    for (int columns = 0; columns < 8; columns++) {
+        for (int column = 0; column < 3; column++) {
+            if (columns >> column & 1) tables.column_cells[columns] |= COLUMN << column;
+        }
+    }
+    for (int index = 0; index < 27; index++) {
+        const uint32_t row = ROW << (index / 9 * 9);
+        const uint32_t box = BOX << (index % 9 / 3 * 3);
+        tables.band_peers[index] = (row | box) & ~(1u << index);
     }
     return tables;
 }
 
-static constexpr UnitTables units = make_unit_tables();
+constexpr Tables tables = make_tables();
 
-// One position of the search: the digits placed and the bit set of each unit's digits,
-// from which a cell's candidates follow. A guess works on a copy, so taking a guess back
-// is dropping the copy.
+using BandWords = uint32_t[3];
+
 struct Position {
-    int8_t cells[81];   // -1 empty, 0..8 a digit
-    Digits placed[27];  // the digits each unit holds
-    uint8_t empty[81];  // the empty cells, in no particular order
-    int empty_count;
-    int struck_cell;  // a cell that may not take `struck_digit`, or -1
-    int struck_digit;
+    BandWords places[9];   // digit: the cells that hold it or may take it
+    BandWords checked[9];  // digit: its places when last looked at
+    BandWords empty;
 };
 
 // What a search is after, and what it has found so far.
 struct Search {
     int limit;             // stop at this many solutions
     int found;             // solutions found
-    RandomSource* random;  // the order of the digits tried at a guess; null: increasing
+    long positions;        // positions looked at
+    RandomSource* random;  // the order of the ways tried at a branch; null: as found
     Board* first;          // the first solution found goes here, when not null
 };
 
-static Digits candidates_of(const Position& position, int cell) {
-    const uint8_t* const unit = units.cell_units[cell];
-    const Digits digits = ALL_DIGITS & ~(position.placed[unit[0]] | position.placed[unit[1]] |
-                                         position.placed[unit[2]]);
-    if (cell != position.struck_cell) return digits;
-    return digits & ~(1u << position.struck_digit);
+bool differ(const BandWords& a, const BandWords& b) {
+    return ((a[0] ^ b[0]) | (a[1] ^ b[1]) | (a[2] ^ b[2])) != 0;
 }
 
-static void place(Position& position, int cell, int digit) {
-    const Digits bit = static_cast<Digits>(1u << digit);
-    position.cells[cell] = static_cast<int8_t>(digit);
-    for (const uint8_t unit : units.cell_units[cell]) position.placed[unit] |= bit;
+// Puts `digit` in the empty `cell`, which must have it as a candidate.
+void place(BandWords (&places)[9], BandWords& empty, int cell, int digit) {
+    const int band = cell / 27;
+    const int index = cell % 27;
+    const uint32_t bit = 1u << index;
+    const uint32_t column = COLUMN << (index % 9);
+    const uint32_t kept = places[digit][band] & ~tables.band_peers[index];
+    for (BandWords& words : places) words[band] &= ~bit;
+    places[digit][band] = kept;
+    places[digit][(band + 1) % 3] &= ~column;
+    places[digit][(band + 2) % 3] &= ~column;
+    empty[band] &= ~bit;
 }
 
-// The position of the givens; false when two of them share a unit.
-static bool start_position(Position& position, const Board& givens) {
-    for (Digits& digits : position.placed) digits = 0;
-    position.empty_count = 0;
-    position.struck_cell = -1;
-    position.struck_digit = 0;
-    for (int cell = 0; cell < 81; cell++) {
-        const int digit = givens.cells[cell];
-        position.cells[cell] = -1;
-        if (digit < 0) {
-            position.empty[position.empty_count++] = static_cast<uint8_t>(cell);
-        } else if ((candidates_of(position, cell) >> digit & 1) == 0) {
-            return false;
-        } else {
-            place(position, cell, digit);
+void place(Position& position, int cell, int digit) {
+    place(position.places, position.empty, cell, digit);
+}
+
+bool lock_band(uint32_t& cells) {
+    const int pattern = tables.minirows[cells & ROW] | tables.minirows[cells >> 9 & ROW] << 3 |
+                        tables.minirows[cells >> 18] << 6;
+    const int kept = tables.locked[pattern];
+    cells &= tables.minirow_cells[kept];
+    return kept != 0;
+}
+
+// Box-line in the three stacks of boxes, on the columns of the digit's places.
+bool lock_stacks(BandWords& cells) {
+    int columns[3];  // band: the columns in which the band has places
+    for (int band = 0; band < 3; band++) {
+        const uint32_t folded = cells[band] | cells[band] >> 9 | cells[band] >> 18;
+        columns[band] = static_cast<int>(folded & ROW);
+    }
+    for (int stack = 0; stack < 3; stack++) {
+        const int shift = 3 * stack;
+        // Bit band * 3 + column: the bands are the boxes, and transposed, the lines.
+        const int by_band = (columns[0] >> shift & 7) | (columns[1] >> shift & 7) << 3 |
+                            (columns[2] >> shift & 7) << 6;
+        const int kept = tables.transposed[tables.locked[tables.transposed[by_band]]];
+        if (kept == 0) return false;
+        if (kept == by_band) continue;
+        for (int band = 0; band < 3; band++) {
+            const uint32_t gone = tables.column_cells[(by_band & ~kept) >> (3 * band) & 7];
+            cells[band] &= ~(gone << shift);
         }
     }
     return true;
 }
 
-// Naked singles: an empty cell with one candidate gets it; a pass over the empty cells
-// also fills those that earlier placements of the same pass left with one. False when an
-// empty cell has no candidate left.
-static bool place_naked_singles(Position& position, bool& placed_any) {
-    int i = 0;
-    while (i < position.empty_count) {
-        const int cell = position.empty[i];
-        const Digits digits = candidates_of(position, cell);
-        if (digits == 0) return false;
-        if (digit_counts.of[digits] > 1) {
-            i++;
-            continue;
+// The cells where the digit is the one that a row, box or column can take, empty or not;
+// false when a unit has no place for it.
+bool find_hidden_singles(const BandWords& cells, BandWords& singles) {
+    uint32_t once = 0;  // columns with a place in the bands so far
+    uint32_t twice = 0;
+    for (int band = 0; band < 3; band++) {
+        const uint32_t word = cells[band];
+        uint32_t found = 0;
+        for (int line = 0; line < 3; line++) {
+            const uint32_t row = word & (ROW << (9 * line));
+            const uint32_t box = word & (BOX << (3 * line));
+            if (row == 0 || box == 0) return false;
+            if ((row & (row - 1)) == 0) found |= row;
+            if ((box & (box - 1)) == 0) found |= box;
         }
-        place(position, cell, lowest_digit(digits));
-        position.empty[i] = position.empty[--position.empty_count];
-        placed_any = true;
+        const uint32_t row0 = word & ROW;
+        const uint32_t row1 = word >> 9 & ROW;
+        const uint32_t row2 = word >> 18;
+        const uint32_t any = row0 | row1 | row2;
+        twice |= (once & any) | (row0 & row1) | (row2 & (row0 | row1));
+        once |= any;
+        singles[band] = found;
     }
+    if (once != ROW) return false;
+    const uint32_t single_columns = (once & ~twice) * COLUMN;
+    for (int band = 0; band < 3; band++) singles[band] |= cells[band] & single_columns;
     return true;
 }
 
-// Hidden singles: in every unit, a digit that only one empty cell can take goes there.
-// False when a unit has a digit that no cell can take.
-static bool place_hidden_singles(Position& position, bool& placed_any) {
-    Digits once[27] = {};   // the digits that at least one empty cell of the unit can take
-    Digits twice[27] = {};  // ... and at least two
-    for (int i = 0; i < position.empty_count; i++) {
-        const int cell = position.empty[i];
-        const Digits digits = candidates_of(position, cell);
-        for (const uint8_t unit : units.cell_units[cell]) {
-            twice[unit] |= once[unit] & digits;
-            once[unit] |= digits;
+// Box-line and hidden singles for one digit, until they change nothing.
+bool settle_digit(Position& position, int digit, bool box_line) {
+    BandWords& cells = position.places[digit];
+    for (;;) {
+        if (box_line) {
+            for (uint32_t& word : cells) {
+                if (!lock_band(word)) return false;
+            }
+            if (!lock_stacks(cells)) return false;
         }
+        BandWords singles;
+        if (!find_hidden_singles(cells, singles)) return false;
+        bool placed = false;
+        for (int band = 0; band < 3; band++) {
+            for (uint32_t bits = singles[band] & position.empty[band]; bits; bits &= bits - 1) {
+                // An earlier single of this round may have taken the place; the next round
+                // finds the unit without one.
+                const uint32_t bit = bits & -bits;
+                if ((cells[band] & bit) == 0) continue;
+                place(position, band * 27 + __builtin_ctz(bits), digit);
+                placed = true;
+            }
+        }
+        if (!placed) break;
     }
-    for (int unit = 0; unit < 27; unit++) {
-        if ((once[unit] | position.placed[unit]) != ALL_DIGITS) return false;
-        for (Digits hidden = once[unit] & ~twice[unit]; hidden != 0; hidden &= hidden - 1) {
-            const int digit = lowest_digit(hidden);
-            // Placements made since the counting may have taken the digit or its cell;
-            // the next round of singles finds out what that means.
-            for (const uint8_t cell : units.unit_cells[unit]) {
-                if (position.cells[cell] < 0 && (candidates_of(position, cell) >> digit & 1)) {
-                    place(position, cell, digit);
-                    placed_any = true;
+    for (int band = 0; band < 3; band++) position.checked[digit][band] = cells[band];
+    return true;
+}
+
+// Naked singles: the number placed, or -1 when an empty cell has no candidate.
+int place_naked_singles(Position& position) {
+    int placed = 0;
+    for (int band = 0; band < 3; band++) {
+        uint32_t once = 0;
+        uint32_t twice = 0;
+        for (const BandWords& places : position.places) {
+            twice |= once & places[band];
+            once |= places[band];
+        }
+        if (position.empty[band] & ~once) return -1;
+        for (uint32_t bits = position.empty[band] & ~twice; bits; bits &= bits - 1) {
+            const uint32_t bit = bits & -bits;
+            // An earlier single may have taken the digit; then the next round finds the
+            // cell without one.
+            for (int digit = 0; digit < 9; digit++) {
+                if (position.places[digit][band] & bit) {
+                    place(position, band * 27 + __builtin_ctz(bits), digit);
+                    placed++;
                     break;
                 }
             }
         }
     }
-    return true;
+    return placed;
 }
 
-static void drop_filled_cells(Position& position) {
-    int kept = 0;
-    for (int i = 0; i < position.empty_count; i++) {
-        if (position.cells[position.empty[i]] < 0) position.empty[kept++] = position.empty[i];
+// Every forced placement and box-line elimination (box-line only when asked), until none is
+// left. False on a contradiction.
+bool settle(Position& position, bool box_line) {
+    for (;;) {
+        bool settled = true;
+        for (int digit = 0; digit < 9; digit++) {
+            if (!differ(position.places[digit], position.checked[digit])) continue;
+            settled = false;
+            if (!settle_digit(position, digit, box_line)) return false;
+        }
+        const int naked = place_naked_singles(position);
+        if (naked < 0) return false;
+        if (naked == 0 && settled) return true;
     }
-    position.empty_count = kept;
 }
 
-// Every forced placement, until none is left: naked singles first, as they are the
-// cheaper to find, and hidden singles when there are no more. False on a contradiction.
-static bool place_forced(Position& position) {
-    for (bool placed_any = true; placed_any;) {
-        placed_any = false;
-        if (!place_naked_singles(position, placed_any)) return false;
-        if (placed_any) continue;
-        if (!place_hidden_singles(position, placed_any)) return false;
-        drop_filled_cells(position);
+bool solved(const Position& position) {
+    return (position.empty[0] | position.empty[1] | position.empty[2]) == 0;
+}
+
+// The ways to go on from a position: put each digit in one cell, or one digit in each
+// cell.
+struct Branch {
+    int count;
+    int cells[9];
+    int digits[9];
+};
+
+void branch_on_cell(const Position& position, int cell, Branch& branch) {
+    const uint32_t bit = 1u << (cell % 27);
+    branch.count = 0;
+    for (int digit = 0; digit < 9; digit++) {
+        if (position.places[digit][cell / 27] & bit) {
+            branch.cells[branch.count] = cell;
+            branch.digits[branch.count++] = digit;
+        }
     }
-    return true;
 }
 
-// Where in the list of empty cells the one with the fewest candidates is (the first of
-// them); -1 when no cell is empty.
-static int cell_to_guess(const Position& position) {
+void branch_on_digit(const BandWords& cells, int digit, Branch& branch) {
+    branch.count = 0;
+    for (int band = 0; band < 3; band++) {
+        for (uint32_t bits = cells[band]; bits; bits &= bits - 1) {
+            branch.cells[branch.count] = band * 27 + __builtin_ctz(bits);
+            branch.digits[branch.count++] = digit;
+        }
+    }
+}
+
+// The first empty cell with two candidates, or -1.
+int cell_with_two(const Position& position) {
+    for (int band = 0; band < 3; band++) {
+        uint32_t once = 0;
+        uint32_t twice = 0;
+        uint32_t thrice = 0;
+        for (const BandWords& places : position.places) {
+            const uint32_t cells = places[band] & position.empty[band];
+            thrice |= twice & cells;
+            twice |= once & cells;
+            once |= cells;
+        }
+        const uint32_t pairs = twice & ~thrice;
+        if (pairs) return band * 27 + __builtin_ctz(pairs);
+    }
+    return -1;
+}
+
+// The empty cell with the fewest candidates (the first of them), and how many they are.
+int cell_with_fewest(const Position& position, int& fewest) {
     int best = -1;
-    int fewest = 10;
-    for (int i = 0; i < position.empty_count; i++) {
-        const int count = digit_counts.of[candidates_of(position, position.empty[i])];
-        if (count < fewest) {
-            fewest = count;
-            best = i;
+    fewest = 10;
+    for (int band = 0; band < 3; band++) {
+        for (uint32_t bits = position.empty[band]; bits; bits &= bits - 1) {
+            const uint32_t bit = bits & -bits;
+            int count = 0;
+            for (const BandWords& places : position.places) count += (places[band] & bit) != 0;
+            if (count < fewest) {
+                fewest = count;
+                best = band * 27 + __builtin_ctz(bits);
+            }
         }
     }
     return best;
 }
 
-// The candidates of a cell in the order to try them: increasing, or shuffled.
-static int guess_order(Digits digits, RandomSource* random, int (&order)[9]) {
-    int count = 0;
-    for (; digits != 0; digits &= digits - 1) order[count++] = lowest_digit(digits);
-    if (random != nullptr) shuffle(*random, order, count);
-    return count;
+// Keeps `cells` of `digit` in `branch` when they are fewer than `fewest`, which they become.
+void keep_if_fewer(const BandWords& cells, int digit, int& fewest, BandWords& best,
+                   int& best_digit) {
+    const int count =
+        __builtin_popcount(cells[0]) + __builtin_popcount(cells[1]) + __builtin_popcount(cells[2]);
+    if (count < 2 || count >= fewest) return;
+    fewest = count;
+    for (int band = 0; band < 3; band++) best[band] = cells[band];
+    best_digit = digit;
 }
 
-static void search(Position& position, Search& run) {
-    if (!place_forced(position)) return;
-    const int guessed = cell_to_guess(position);
-    if (guessed < 0) {
-        if (run.found++ == 0 && run.first != nullptr) {
-            for (int i = 0; i < 81; i++) run.first->cells[i] = position.cells[i];
+// The digit with the fewest empty places in a unit, when they are fewer than `fewest`
+// (which then becomes their number), into `branch`; it stops at two, as none are fewer.
+void digit_with_fewest(const Position& position, int& fewest, Branch& branch) {
+    BandWords best = {};
+    int best_digit = -1;
+    for (int digit = 0; digit < 9 && fewest > 2; digit++) {
+        BandWords open;
+        for (int band = 0; band < 3; band++) {
+            open[band] = position.places[digit][band] & position.empty[band];
         }
+        for (int band = 0; band < 3; band++) {
+            for (int line = 0; line < 3; line++) {
+                BandWords row = {};
+                row[band] = open[band] & (ROW << (9 * line));
+                keep_if_fewer(row, digit, fewest, best, best_digit);
+                BandWords box = {};
+                box[band] = open[band] & (BOX << (3 * line));
+                keep_if_fewer(box, digit, fewest, best, best_digit);
+            }
+        }
+        for (int column = 0; column < 9; column++) {
+            const BandWords cells = {open[0] & (COLUMN << column), open[1] & (COLUMN << column),
+                                     open[2] & (COLUMN << column)};
+            keep_if_fewer(cells, digit, fewest, best, best_digit);
+        }
+    }
+    if (best_digit >= 0) branch_on_digit(best, best_digit, branch);
+}
+
+void choose_branch(const Position& position, Branch& branch) {
+    const int pair = cell_with_two(position);
+    if (pair >= 0) return branch_on_cell(position, pair, branch);
+    int fewest = 0;
+    const int cell = cell_with_fewest(position, fewest);
+    branch_on_cell(position, cell, branch);
+    digit_with_fewest(position, fewest, branch);
+}
+
+void write_solution(const Position& position, Board& board) {
+    for (int digit = 0; digit < 9; digit++) {
+        for (int band = 0; band < 3; band++) {
+            for (uint32_t bits = position.places[digit][band]; bits; bits &= bits - 1) {
+                board.cells[band * 27 + __builtin_ctz(bits)] = static_cast<int8_t>(digit);
+            }
+        }
+    }
+}
+
+void search(Position& position, Search& run) {
+    run.positions++;
+    if (!settle(position, true)) return;
+    if (solved(position)) {
+        if (run.found++ == 0 && run.first != nullptr) write_solution(position, *run.first);
         return;
     }
-    const int cell = position.empty[guessed];
-    position.empty[guessed] = position.empty[--position.empty_count];
+    Branch branch;
+    choose_branch(position, branch);
     int order[9];
-    const int count = guess_order(candidates_of(position, cell), run.random, order);
-    for (int i = 0; i < count && run.found < run.limit; i++) {
-        Position guess = position;
-        place(guess, cell, order[i]);
-        search(guess, run);
+    for (int i = 0; i < branch.count; i++) order[i] = i;
+    if (run.random != nullptr) shuffle(*run.random, order, branch.count);
+    for (int i = 0; i < branch.count && run.found < run.limit; i++) {
+        Position next = position;
+        place(next, branch.cells[order[i]], branch.digits[order[i]]);
+        search(next, run);
     }
 }
 
-int count_solutions(const Board& givens, int limit) {
-    Position position;
-    if (!start_position(position, givens)) return 0;
-    Search run = {limit, 0, nullptr, nullptr};
+void start_empty(Position& position) {
+    for (int digit = 0; digit < 9; digit++) {
+        for (int band = 0; band < 3; band++) {
+            position.places[digit][band] = ALL_CELLS;
+            position.checked[digit][band] = ~0u;  // no digit looked at yet
+        }
+    }
+    for (uint32_t& word : position.empty) word = ALL_CELLS;
+}
+
+// The position of the givens; false when two of them share a unit.
+bool start_position(Position& position, const Board& givens) {
+    start_empty(position);
+    for (int cell = 0; cell < 81; cell++) {
+        const int digit = givens.cells[cell];
+        if (digit < 0) continue;
+        if ((position.places[digit][cell / 27] >> (cell % 27) & 1) == 0) return false;
+        place(position, cell, digit);
+    }
+    return true;
+}
+
+void start_from_kept(Position& position, const KeptGivens& kept) {
+    for (int digit = 0; digit < 9; digit++) {
+        for (int band = 0; band < 3; band++) {
+            position.places[digit][band] = kept.places[digit][band];
+            position.checked[digit][band] = ~0u;
+        }
+    }
+    for (int band = 0; band < 3; band++) position.empty[band] = kept.empty[band];
+}
+
+void bar(Position& position, int cell, int digit) {
+    position.places[digit][cell / 27] &= ~(1u << (cell % 27));
+}
+
+bool has_any_solution(Position& position) {
+    Search run = {1, 0, 0, nullptr, nullptr};
     search(position, run);
+    return run.found > 0;
+}
+
+// The cells that share a row, column or box with one of `cells`, and `cells` themselves.
+void seen_from(const BandWords& cells, BandWords& seen) {
+    const uint32_t folded = cells[0] | cells[1] | cells[2];
+    const uint32_t columns = (folded | folded >> 9 | folded >> 18) & ROW;
+    for (int band = 0; band < 3; band++) {
+        seen[band] = columns * COLUMN;
+        for (int line = 0; line < 3; line++) {
+            if (cells[band] & (ROW << (9 * line))) seen[band] |= ROW << (9 * line);
+            if (cells[band] & (BOX << (3 * line))) seen[band] |= BOX << (3 * line);
+        }
+    }
+}
+
+}  // namespace
+
+int count_solutions(const Board& givens, int limit, long* positions) {
+    Position position;
+    Search run = {limit, 0, 0, nullptr, nullptr};
+    if (start_position(position, givens)) search(position, run);
+    if (positions != nullptr) *positions = run.positions;
     return run.found;
 }
 
-bool has_solution_without(const Board& givens, int cell, int digit) {
+bool has_solution_barring(const Board& givens, int cell, int digit) {
     Position position;
     if (!start_position(position, givens)) return false;
-    position.struck_cell = cell;
-    position.struck_digit = digit;
-    Search run = {1, 0, nullptr, nullptr};
-    search(position, run);
-    return run.found > 0;
+    if (givens.cells[cell] < 0) bar(position, cell, digit);
+    return has_any_solution(position);
 }
 
 bool fill_random_solution(Board& board, RandomSource& random) {
     Position position;
     if (!start_position(position, board)) return false;
-    Search run = {1, 0, &random, &board};
+    Search run = {1, 0, 0, &random, &board};
     search(position, run);
     return run.found > 0;
+}
+
+void keep_givens(const Board& grid, KeptGivens& kept) {
+    Position position;
+    start_position(position, grid);
+    for (int digit = 0; digit < 9; digit++) {
+        for (int band = 0; band < 3; band++) {
+            kept.places[digit][band] = position.places[digit][band];
+            kept.givens[digit][band] = 0;
+        }
+    }
+    for (int band = 0; band < 3; band++) kept.empty[band] = position.empty[band];
+    for (int cell = 0; cell < 81; cell++) {
+        if (grid.cells[cell] >= 0) kept.givens[grid.cells[cell]][cell / 27] |= 1u << (cell % 27);
+    }
+}
+
+void take_given_away(KeptGivens& kept, int cell) {
+    const int band = cell / 27;
+    const uint32_t bit = 1u << (cell % 27);
+    int digit = 0;
+    while ((kept.givens[digit][band] & bit) == 0) digit++;
+    kept.givens[digit][band] &= ~bit;
+    kept.empty[band] |= bit;
+    // The digit may go wherever no given of it sees; the cell may take every digit that no
+    // given sharing a unit with it holds.
+    BandWords seen;
+    seen_from(kept.givens[digit], seen);
+    for (int b = 0; b < 3; b++) {
+        kept.places[digit][b] = (kept.empty[b] & ~seen[b]) | kept.givens[digit][b];
+    }
+    const uint32_t column = COLUMN << (cell % 9);
+    for (int other = 0; other < 9; other++) {
+        const uint32_t* const givens = kept.givens[other];
+        const bool sees = (givens[band] & tables.band_peers[cell % 27]) != 0 ||
+                          ((givens[0] | givens[1] | givens[2]) & column) != 0;
+        if (!sees) kept.places[other][band] |= bit;
+    }
+}
+
+void put_given_back(KeptGivens& kept, int cell, int digit) {
+    kept.givens[digit][cell / 27] |= 1u << (cell % 27);
+    place(kept.places, kept.empty, cell, digit);
+}
+
+bool has_solution_barring(const KeptGivens& kept, int cell, int digit) {
+    Position position;
+    start_from_kept(position, kept);
+    bar(position, cell, digit);
+    return has_any_solution(position);
+}
+
+bool singles_finish(const KeptGivens& kept) {
+    Position position;
+    start_from_kept(position, kept);
+    return settle(position, false) && solved(position);
 }

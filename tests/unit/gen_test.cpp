@@ -48,7 +48,7 @@ TEST(GenSteps, DigLeavesAMinimalPuzzleOfTheGrid) {
             Board solution;
             fill_grid(solution, random);
             Board puzzle;
-            dig(puzzle, solution, symmetry, random);
+            dig(solution, symmetry, random, puzzle);
             ASSERT_EQ(plain::count_solutions(puzzle, 2), 1) << text_of(puzzle);
             for (int cell = 0; cell < 81; cell++) {
                 if (puzzle.cells[cell] < 0) continue;

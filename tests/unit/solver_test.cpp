@@ -111,8 +111,8 @@ TEST(SolverAgainstPlain, BarredDigitOnRandomPartialBoards) {
         int cell = random_below(81);
         while (board.cells[cell] >= 0) cell = (cell + 1) % 81;
         const int digit = random_below(9);
-        ASSERT_EQ(has_solution_without(board, cell, digit),
-                  plain::has_solution_without(board, cell, digit))
+        ASSERT_EQ(has_solution_barring(board, cell, digit),
+                  plain::has_solution_barring(board, cell, digit))
             << "cell " << cell << " digit " << digit << " on " << text_of(board);
     }
 }
@@ -179,13 +179,13 @@ TEST(Solver, CountsOnBoardsAPuzzleMakerMeets) {
 TEST(Solver, BarredDigitFindsTheOtherSolution) {
     const Board board = two_solutions();
     // (1,4) holds 6 in SOLVED and 7 in the other solution.
-    EXPECT_TRUE(has_solution_without(board, 3, 5));
-    EXPECT_TRUE(has_solution_without(board, 3, 6));
-    EXPECT_TRUE(has_solution_without(board, 3, 0));  // 1 is no solution's digit there
+    EXPECT_TRUE(has_solution_barring(board, 3, 5));
+    EXPECT_TRUE(has_solution_barring(board, 3, 6));
+    EXPECT_TRUE(has_solution_barring(board, 3, 0));  // 1 is no solution's digit there
     Board one_hole = board_of(SOLVED);
     one_hole.cells[40] = -1;
-    EXPECT_FALSE(has_solution_without(one_hole, 40, board_of(SOLVED).cells[40]));
-    EXPECT_TRUE(has_solution_without(one_hole, 40, (board_of(SOLVED).cells[40] + 1) % 9));
+    EXPECT_FALSE(has_solution_barring(one_hole, 40, board_of(SOLVED).cells[40]));
+    EXPECT_TRUE(has_solution_barring(one_hole, 40, (board_of(SOLVED).cells[40] + 1) % 9));
 }
 
 TEST(Solver, FillMakesASolutionOfTheBoard) {
