@@ -70,12 +70,13 @@ constexpr uint16_t lock_pattern(int pattern) {
 }
 
 struct Tables {
-    uint8_t minirows[512];        // a row's nine bits: its minirows (bit = box) that are set
-    uint16_t locked[512];         // lock_pattern of each pattern
-    uint32_t minirow_cells[512];  // a pattern's cells in a band word
-    uint16_t transposed[512];     // a pattern with lines and boxes swapped
-    uint32_t column_cells[8];     // three columns' bits (bit = column) in a band word
-    uint32_t band_peers[27];      // the cells of a band that share a row or box with a cell
+    uint8_t minirows[512];          // a row's nine bits: its minirows (bit = box) that are set
+    uint16_t locked[512];           // lock_pattern of each pattern
+    uint32_t minirow_cells[512];    // a pattern's cells in a band word
+    uint16_t transposed[512];       // a pattern with lines and boxes swapped
+    uint16_t locked_in_stack[512];  // the same for a stack, its bands as lines
+    uint32_t column_cells[8];       // three columns' bits (bit = column) in a band word
+    uint32_t band_peers[27];        // the cells of a band that share a row or box with a cell
 };
 
 constexpr Tables make_tables() {
@@ -94,6 +95,10 @@ constexpr Tables make_tables() {
                 }
             }
         }
+    }
+    for (int pattern = 0; pattern < 512; pattern++) {
+        tables.locked_in_stack[pattern] =
+            tables.transposed[tables.locked[tables.transposed[pattern]]];
     }
     for (int columns = 0; columns < 8; columns++) {
         for (int column = 0; column < 3; column++) {
@@ -127,21 +132,17 @@ struct Search {
     Board* first;          // the first solution found goes here, when not null
 };
 
-bool differ(const BandWords& a, const BandWords& b) {
-    return ((a[0] ^ b[0]) | (a[1] ^ b[1]) | (a[2] ^ b[2])) != 0;
-}
-
 // Puts `digit` in the empty `cell`, which must have it as a candidate.
 void place(BandWords (&places)[9], BandWords& empty, int cell, int digit) {
     const int band = cell / 27;
     const int index = cell % 27;
     const uint32_t bit = 1u << index;
     const uint32_t column = COLUMN << (index % 9);
+    // The column's cells in the cell's own band share its box.
     const uint32_t kept = places[digit][band] & ~tables.band_peers[index];
     for (BandWords& words : places) words[band] &= ~bit;
+    for (uint32_t& word : places[digit]) word &= ~column;
     places[digit][band] = kept;
-    places[digit][(band + 1) % 3] &= ~column;
-    places[digit][(band + 2) % 3] &= ~column;
     empty[band] &= ~bit;
 }
 
@@ -169,9 +170,8 @@ bool lock_stacks(BandWords& cells) {
         // Bit band * 3 + column: the bands are the boxes, and transposed, the lines.
         const int by_band = (columns[0] >> shift & 7) | (columns[1] >> shift & 7) << 3 |
                             (columns[2] >> shift & 7) << 6;
-        const int kept = tables.transposed[tables.locked[tables.transposed[by_band]]];
+        const int kept = tables.locked_in_stack[by_band];
         if (kept == 0) return false;
-        if (kept == by_band) continue;
         for (int band = 0; band < 3; band++) {
             const uint32_t gone = tables.column_cells[(by_band & ~kept) >> (3 * band) & 7];
             cells[band] &= ~(gone << shift);
@@ -180,30 +180,38 @@ bool lock_stacks(BandWords& cells) {
     return true;
 }
 
-// The cells where the digit is the one that a row, box or column can take, empty or not;
-// false when a unit has no place for it.
-bool find_hidden_singles(const BandWords& cells, BandWords& singles) {
+// `bits` when they are one bit, else 0.
+uint32_t if_single(uint32_t bits) {
+    return (bits & (bits - 1)) == 0 ? bits : 0;
+}
+
+// The cells where the digit is the one that a row or column (and a box, when asked) can
+// take, empty or not; false when a row, box or column has no place for it. After box-line
+// a box's only place is also the only place in its row and in its column. Few branches:
+// whether a unit has one place or none is data, not a choice the processor can foresee.
+bool find_hidden_singles(const BandWords& cells, bool in_boxes, BandWords& singles) {
     uint32_t once = 0;  // columns with a place in the bands so far
     uint32_t twice = 0;
+    bool empty_unit = false;
     for (int band = 0; band < 3; band++) {
         const uint32_t word = cells[band];
-        uint32_t found = 0;
-        for (int line = 0; line < 3; line++) {
-            const uint32_t row = word & (ROW << (9 * line));
-            const uint32_t box = word & (BOX << (3 * line));
-            if (row == 0 || box == 0) return false;
-            if ((row & (row - 1)) == 0) found |= row;
-            if ((box & (box - 1)) == 0) found |= box;
-        }
         const uint32_t row0 = word & ROW;
         const uint32_t row1 = word >> 9 & ROW;
         const uint32_t row2 = word >> 18;
+        empty_unit |= (row0 == 0) | (row1 == 0) | (row2 == 0);
+        singles[band] = if_single(row0) | if_single(row1) << 9 | if_single(row2) << 18;
+        if (in_boxes) {
+            for (int box = 0; box < 3; box++) {
+                const uint32_t cells_of_box = word & (BOX << (3 * box));
+                empty_unit |= cells_of_box == 0;
+                singles[band] |= if_single(cells_of_box);
+            }
+        }
         const uint32_t any = row0 | row1 | row2;
         twice |= (once & any) | (row0 & row1) | (row2 & (row0 | row1));
         once |= any;
-        singles[band] = found;
     }
-    if (once != ROW) return false;
+    if (empty_unit || once != ROW) return false;
     const uint32_t single_columns = (once & ~twice) * COLUMN;
     for (int band = 0; band < 3; band++) singles[band] |= cells[band] & single_columns;
     return true;
@@ -212,16 +220,14 @@ bool find_hidden_singles(const BandWords& cells, BandWords& singles) {
 // Box-line and hidden singles for one digit, until they change nothing.
 bool settle_digit(Position& position, int digit, bool box_line) {
     BandWords& cells = position.places[digit];
-    for (;;) {
+    for (bool placed = true; placed;) {
+        placed = false;
         if (box_line) {
-            for (uint32_t& word : cells) {
-                if (!lock_band(word)) return false;
-            }
-            if (!lock_stacks(cells)) return false;
+            const bool locked = lock_band(cells[0]) & lock_band(cells[1]) & lock_band(cells[2]);
+            if (!locked || !lock_stacks(cells)) return false;
         }
         BandWords singles;
-        if (!find_hidden_singles(cells, singles)) return false;
-        bool placed = false;
+        if (!find_hidden_singles(cells, !box_line, singles)) return false;
         for (int band = 0; band < 3; band++) {
             for (uint32_t bits = singles[band] & position.empty[band]; bits; bits &= bits - 1) {
                 // An earlier single of this round may have taken the place; the next round
@@ -232,7 +238,6 @@ bool settle_digit(Position& position, int digit, bool box_line) {
                 placed = true;
             }
         }
-        if (!placed) break;
     }
     for (int band = 0; band < 3; band++) position.checked[digit][band] = cells[band];
     return true;
@@ -265,19 +270,29 @@ int place_naked_singles(Position& position) {
     return placed;
 }
 
+// The digits whose places changed since they were last looked at, bit d for digit d.
+unsigned changed_digits(const Position& position) {
+    unsigned changed = 0;
+    for (int digit = 0; digit < 9; digit++) {
+        const BandWords& now = position.places[digit];
+        const BandWords& then = position.checked[digit];
+        const uint32_t differ = (now[0] ^ then[0]) | (now[1] ^ then[1]) | (now[2] ^ then[2]);
+        changed |= static_cast<unsigned>(differ != 0) << digit;
+    }
+    return changed;
+}
+
 // Every forced placement and box-line elimination (box-line only when asked), until none is
 // left. False on a contradiction.
 bool settle(Position& position, bool box_line) {
     for (;;) {
-        bool settled = true;
-        for (int digit = 0; digit < 9; digit++) {
-            if (!differ(position.places[digit], position.checked[digit])) continue;
-            settled = false;
-            if (!settle_digit(position, digit, box_line)) return false;
+        const unsigned changed = changed_digits(position);
+        for (unsigned digits = changed; digits != 0; digits &= digits - 1) {
+            if (!settle_digit(position, __builtin_ctz(digits), box_line)) return false;
         }
         const int naked = place_naked_singles(position);
         if (naked < 0) return false;
-        if (naked == 0 && settled) return true;
+        if (naked == 0 && changed == 0) return true;
     }
 }
 
@@ -314,22 +329,67 @@ void branch_on_digit(const BandWords& cells, int digit, Branch& branch) {
     }
 }
 
-// The first empty cell with two candidates, or -1.
+// The number of bits set. GCC turns __builtin_popcount into a library call on the baseline
+// x86-64, so the bits are added side by side: pairs, nibbles, bytes.
+int count_bits(uint64_t bits) {
+    const uint64_t pairs = bits - (bits >> 1 & 0x5555555555555555);
+    const uint64_t nibbles = (pairs & 0x3333333333333333) + (pairs >> 2 & 0x3333333333333333);
+    const uint64_t bytes = (nibbles + (nibbles >> 4)) & 0x0f0f0f0f0f0f0f0f;
+    return static_cast<int>(bytes * 0x0101010101010101 >> 56);
+}
+
+int count_cells(const BandWords& words) {
+    return count_bits(words[0] | static_cast<uint64_t>(words[1]) << 32) + count_bits(words[2]);
+}
+
+// The cells among `cells` that share a unit with the cell at `index` of `band`: in its band,
+// and in its column in the two other bands.
+int count_seen(const BandWords& cells, int band, int index) {
+    const int column = index % 9;
+    const uint32_t in_band = cells[band] & tables.band_peers[index];
+    const uint32_t above = cells[(band + 1) % 3] >> column & COLUMN;
+    const uint32_t below = cells[(band + 2) % 3] >> column & COLUMN;
+    return count_bits(in_band | static_cast<uint64_t>(above | below << 1) << 32);
+}
+
+// Of the empty cells with two candidates, the one whose candidates have the most places
+// among its peers, or -1 when there is none: whichever digit it takes, the most candidates
+// go, and the search finds out soonest where a way leads.
 int cell_with_two(const Position& position) {
+    BandWords open[9];  // digit: its places in empty cells
+    BandWords pairs;    // the empty cells with two candidates
     for (int band = 0; band < 3; band++) {
         uint32_t once = 0;
         uint32_t twice = 0;
         uint32_t thrice = 0;
-        for (const BandWords& places : position.places) {
-            const uint32_t cells = places[band] & position.empty[band];
+        for (int digit = 0; digit < 9; digit++) {
+            const uint32_t cells = position.places[digit][band] & position.empty[band];
+            open[digit][band] = cells;
             thrice |= twice & cells;
             twice |= once & cells;
             once |= cells;
         }
-        const uint32_t pairs = twice & ~thrice;
-        if (pairs) return band * 27 + __builtin_ctz(pairs);
+        pairs[band] = twice & ~thrice;
     }
-    return -1;
+    if ((pairs[0] | pairs[1] | pairs[2]) == 0) return -1;
+    int best = -1;
+    int most = -1;
+    for (int band = 0; band < 3; band++) {
+        for (uint32_t bits = pairs[band]; bits != 0; bits &= bits - 1) {
+            const int index = __builtin_ctz(bits);
+            unsigned digits = 0;
+            for (int digit = 0; digit < 9; digit++) {
+                digits |= (open[digit][band] >> index & 1) << digit;
+            }
+            const int count = count_seen(open[__builtin_ctz(digits)], band, index) +
+                              count_seen(open[__builtin_ctz(digits & (digits - 1))], band, index);
+            if (count > most) {
+                most = count;
+                best = band * 27 + index;
+            }
+        }
+    }
+    return best;
 }
 
 // The empty cell with the fewest candidates (the first of them), and how many they are.
@@ -353,8 +413,7 @@ int cell_with_fewest(const Position& position, int& fewest) {
 // Keeps `cells` of `digit` in `branch` when they are fewer than `fewest`, which they become.
 void keep_if_fewer(const BandWords& cells, int digit, int& fewest, BandWords& best,
                    int& best_digit) {
-    const int count =
-        __builtin_popcount(cells[0]) + __builtin_popcount(cells[1]) + __builtin_popcount(cells[2]);
+    const int count = count_cells(cells);
     if (count < 2 || count >= fewest) return;
     fewest = count;
     for (int band = 0; band < 3; band++) best[band] = cells[band];
