@@ -217,27 +217,31 @@ bool find_hidden_singles(const BandWords& cells, bool in_boxes, BandWords& singl
     return true;
 }
 
+// Puts `digit` in each of `cells` that still has it: an earlier one may have taken the
+// place of a later one, and the next look finds the unit without one.
+void place_all(Position& position, const BandWords& cells, int digit) {
+    for (int band = 0; band < 3; band++) {
+        for (uint32_t bits = cells[band]; bits != 0; bits &= bits - 1) {
+            if (position.places[digit][band] & bits & -bits) {
+                place(position, band * 27 + __builtin_ctz(bits), digit);
+            }
+        }
+    }
+}
+
 // Box-line and hidden singles for one digit, until they change nothing.
 bool settle_digit(Position& position, int digit, bool box_line) {
     BandWords& cells = position.places[digit];
-    for (bool placed = true; placed;) {
-        placed = false;
+    for (;;) {
         if (box_line) {
             const bool locked = lock_band(cells[0]) & lock_band(cells[1]) & lock_band(cells[2]);
             if (!locked || !lock_stacks(cells)) return false;
         }
         BandWords singles;
         if (!find_hidden_singles(cells, !box_line, singles)) return false;
-        for (int band = 0; band < 3; band++) {
-            for (uint32_t bits = singles[band] & position.empty[band]; bits; bits &= bits - 1) {
-                // An earlier single of this round may have taken the place; the next round
-                // finds the unit without one.
-                const uint32_t bit = bits & -bits;
-                if ((cells[band] & bit) == 0) continue;
-                place(position, band * 27 + __builtin_ctz(bits), digit);
-                placed = true;
-            }
-        }
+        for (int band = 0; band < 3; band++) singles[band] &= position.empty[band];
+        if ((singles[0] | singles[1] | singles[2]) == 0) break;
+        place_all(position, singles, digit);
     }
     for (int band = 0; band < 3; band++) position.checked[digit][band] = cells[band];
     return true;
@@ -245,7 +249,7 @@ bool settle_digit(Position& position, int digit, bool box_line) {
 
 // Naked singles: the number placed, or -1 when an empty cell has no candidate.
 int place_naked_singles(Position& position) {
-    int placed = 0;
+    BandWords singles;
     for (int band = 0; band < 3; band++) {
         uint32_t once = 0;
         uint32_t twice = 0;
@@ -254,17 +258,22 @@ int place_naked_singles(Position& position) {
             once |= places[band];
         }
         if (position.empty[band] & ~once) return -1;
-        for (uint32_t bits = position.empty[band] & ~twice; bits; bits &= bits - 1) {
-            const uint32_t bit = bits & -bits;
+        singles[band] = position.empty[band] & ~twice;
+    }
+    if ((singles[0] | singles[1] | singles[2]) == 0) return 0;
+    int placed = 0;
+    for (int band = 0; band < 3; band++) {
+        for (uint32_t bits = singles[band]; bits != 0; bits &= bits - 1) {
+            const int index = __builtin_ctz(bits);
+            unsigned digits = 0;
+            for (int digit = 0; digit < 9; digit++) {
+                digits |= (position.places[digit][band] >> index & 1) << digit;
+            }
             // An earlier single may have taken the digit; then the next round finds the
             // cell without one.
-            for (int digit = 0; digit < 9; digit++) {
-                if (position.places[digit][band] & bit) {
-                    place(position, band * 27 + __builtin_ctz(bits), digit);
-                    placed++;
-                    break;
-                }
-            }
+            if (digits == 0) continue;
+            place(position, band * 27 + index, __builtin_ctz(digits));
+            placed++;
         }
     }
     return placed;
