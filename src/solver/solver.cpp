@@ -75,7 +75,6 @@ struct Tables {
     uint32_t minirow_cells[512];    // a pattern's cells in a band word
     uint16_t transposed[512];       // a pattern with lines and boxes swapped
     uint16_t locked_in_stack[512];  // the same for a stack, its bands as lines
-    uint32_t column_cells[8];       // three columns' bits (bit = column) in a band word
     uint32_t band_peers[27];        // the cells of a band that share a row or box with a cell
 };
 
@@ -99,11 +98,6 @@ constexpr Tables make_tables() {
     for (int pattern = 0; pattern < 512; pattern++) {
         tables.locked_in_stack[pattern] =
             tables.transposed[tables.locked[tables.transposed[pattern]]];
-    }
-    for (int columns = 0; columns < 8; columns++) {
-        for (int column = 0; column < 3; column++) {
-            if (columns >> column & 1) tables.column_cells[columns] |= COLUMN << column;
-        }
     }
     for (int index = 0; index < 27; index++) {
         const uint32_t row = ROW << (index / 9 * 9);
@@ -160,23 +154,23 @@ bool lock_band(uint32_t& cells) {
 
 // Box-line in the three stacks of boxes, on the columns of the digit's places.
 bool lock_stacks(BandWords& cells) {
-    int columns[3];  // band: the columns in which the band has places
+    uint32_t columns[3];  // band: the columns in which the band has places
     for (int band = 0; band < 3; band++) {
         const uint32_t folded = cells[band] | cells[band] >> 9 | cells[band] >> 18;
-        columns[band] = static_cast<int>(folded & ROW);
+        columns[band] = folded & ROW;
     }
+    uint32_t gone[3] = {};  // band: the columns that box-line takes from it
     for (int stack = 0; stack < 3; stack++) {
         const int shift = 3 * stack;
         // Bit band * 3 + column: the bands are the boxes, and transposed, the lines.
-        const int by_band = (columns[0] >> shift & 7) | (columns[1] >> shift & 7) << 3 |
-                            (columns[2] >> shift & 7) << 6;
-        const int kept = tables.locked_in_stack[by_band];
+        const uint32_t by_band = (columns[0] >> shift & 7) | (columns[1] >> shift & 7) << 3 |
+                                 (columns[2] >> shift & 7) << 6;
+        const uint32_t kept = tables.locked_in_stack[by_band];
         if (kept == 0) return false;
-        for (int band = 0; band < 3; band++) {
-            const uint32_t gone = tables.column_cells[(by_band & ~kept) >> (3 * band) & 7];
-            cells[band] &= ~(gone << shift);
-        }
+        for (int band = 0; band < 3; band++)
+            gone[band] |= ((by_band & ~kept) >> (3 * band) & 7) << shift;
     }
+    for (int band = 0; band < 3; band++) cells[band] &= ~(gone[band] * COLUMN);
     return true;
 }
 
@@ -620,6 +614,23 @@ void put_given_back(KeptGivens& kept, int cell, int digit) {
 }
 
 bool has_solution_barring(const KeptGivens& kept, int cell, int digit) {
+    // Most of a dig's first questions end here: the givens alone leave the cell no other
+    // digit, or the digit no other place in one of the cell's units.
+    const int band = cell / 27;
+    const int index = cell % 27;
+    unsigned candidates = 0;
+    for (int other = 0; other < 9; other++) {
+        candidates |= (kept.places[other][band] >> index & 1) << other;
+    }
+    if ((candidates & ~(1u << digit)) == 0) return false;
+    BandWords elsewhere;  // the digit's other places
+    for (int b = 0; b < 3; b++) elsewhere[b] = kept.places[digit][b];
+    elsewhere[band] &= ~(1u << index);
+    const uint32_t column = COLUMN << (index % 9);
+    const bool in_row = (elsewhere[band] & ROW << (index / 9 * 9)) != 0;
+    const bool in_box = (elsewhere[band] & BOX << (index % 9 / 3 * 3)) != 0;
+    const bool in_column = ((elsewhere[0] | elsewhere[1] | elsewhere[2]) & column) != 0;
+    if (!in_row || !in_box || !in_column) return false;
     Position position;
     start_from_kept(position, kept);
     bar(position, cell, digit);
