@@ -3,13 +3,16 @@
 # puzzles of a like kind:
 #
 #   --needs box-line --symmetry none   qqwing --difficulty intermediate --symmetry none
-#   --needs singles (half turn)        qqwing --difficulty simple --symmetry rotate180
+#   --needs singles (half turn)        qqwing --difficulty easy --symmetry rotate180
 #   --needs any --symmetry none        qqwing --symmetry none (any difficulty)
 #
 #   bench/gen_vs_qqwing.sh [GEN]        GEN defaults to build/masumekuri-gen
 #
+# qqwing's "easy" is the class that --needs singles matches: hidden and naked singles. Its
+# "simple" allows naked singles alone and accepts few of the puzzles it makes.
+#
 # COUNT puzzles from masumekuri-gen (default 1000) and QQWING_COUNT from qqwing (default
-# 100: qqwing makes simple puzzles slowly) per timing. The time is CPU time, user plus
+# 100: qqwing is the slower by far) per timing. The time is CPU time, user plus
 # system, the best of three runs (masumekuri-gen with seeds 1, 2 and 3): on a shared
 # machine it varies far less than the time on the clock.
 set -euo pipefail
@@ -63,5 +66,5 @@ compare() {
         printf "%-34s %9.0f %-46s %9.1f %7.1f\n", g, rate, q, qrate, rate / qrate }'
 }
 compare "--needs box-line --symmetry none" "--difficulty intermediate --symmetry none"
-compare "--needs singles" "--difficulty simple --symmetry rotate180"
+compare "--needs singles" "--difficulty easy --symmetry rotate180"
 compare "--needs any --symmetry none" "--symmetry none"

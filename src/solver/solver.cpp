@@ -179,11 +179,11 @@ uint32_t if_single(uint32_t bits) {
     return (bits & (bits - 1)) == 0 ? bits : 0;
 }
 
-// The cells where the digit is the one that a row or column (and a box, when asked) can
-// take, empty or not; false when a row, box or column has no place for it. After box-line
-// a box's only place is also the only place in its row and in its column. Few branches:
-// whether a unit has one place or none is data, not a choice the processor can foresee.
-bool find_hidden_singles(const BandWords& cells, bool in_boxes, BandWords& singles) {
+// The cells where the digit is the one that a row or column can take, empty or not; false
+// when a row or column has no place for it. After box-line a box's only place is also the
+// only place in its row and in its column, and a box without one has been found. Few
+// branches: whether a unit has one place or none is data that the processor cannot foresee.
+bool find_hidden_singles(const BandWords& cells, BandWords& singles) {
     uint32_t once = 0;  // columns with a place in the bands so far
     uint32_t twice = 0;
     bool empty_unit = false;
@@ -194,13 +194,6 @@ bool find_hidden_singles(const BandWords& cells, bool in_boxes, BandWords& singl
         const uint32_t row2 = word >> 18;
         empty_unit |= (row0 == 0) | (row1 == 0) | (row2 == 0);
         singles[band] = if_single(row0) | if_single(row1) << 9 | if_single(row2) << 18;
-        if (in_boxes) {
-            for (int box = 0; box < 3; box++) {
-                const uint32_t cells_of_box = word & (BOX << (3 * box));
-                empty_unit |= cells_of_box == 0;
-                singles[band] |= if_single(cells_of_box);
-            }
-        }
         const uint32_t any = row0 | row1 | row2;
         twice |= (once & any) | (row0 & row1) | (row2 & (row0 | row1));
         once |= any;
@@ -224,15 +217,13 @@ void place_all(Position& position, const BandWords& cells, int digit) {
 }
 
 // Box-line and hidden singles for one digit, until they change nothing.
-bool settle_digit(Position& position, int digit, bool box_line) {
+bool settle_digit(Position& position, int digit) {
     BandWords& cells = position.places[digit];
     for (;;) {
-        if (box_line) {
-            const bool locked = lock_band(cells[0]) & lock_band(cells[1]) & lock_band(cells[2]);
-            if (!locked || !lock_stacks(cells)) return false;
-        }
+        const bool locked = lock_band(cells[0]) & lock_band(cells[1]) & lock_band(cells[2]);
+        if (!locked || !lock_stacks(cells)) return false;
         BandWords singles;
-        if (!find_hidden_singles(cells, !box_line, singles)) return false;
+        if (!find_hidden_singles(cells, singles)) return false;
         for (int band = 0; band < 3; band++) singles[band] &= position.empty[band];
         if ((singles[0] | singles[1] | singles[2]) == 0) break;
         place_all(position, singles, digit);
@@ -285,13 +276,13 @@ unsigned changed_digits(const Position& position) {
     return changed;
 }
 
-// Every forced placement and box-line elimination (box-line only when asked), until none is
-// left. False on a contradiction.
-bool settle(Position& position, bool box_line) {
+// Every forced placement and box-line elimination, until none is left. False on a
+// contradiction.
+bool settle(Position& position) {
     for (;;) {
         const unsigned changed = changed_digits(position);
         for (unsigned digits = changed; digits != 0; digits &= digits - 1) {
-            if (!settle_digit(position, __builtin_ctz(digits), box_line)) return false;
+            if (!settle_digit(position, __builtin_ctz(digits))) return false;
         }
         const int naked = place_naked_singles(position);
         if (naked < 0) return false;
@@ -473,7 +464,7 @@ void write_solution(const Position& position, Board& board) {
 
 void search(Position& position, Search& run) {
     run.positions++;
-    if (!settle(position, true)) return;
+    if (!settle(position)) return;
     if (solved(position)) {
         if (run.found++ == 0 && run.first != nullptr) write_solution(position, *run.first);
         return;
@@ -635,10 +626,4 @@ bool has_solution_barring(const KeptGivens& kept, int cell, int digit) {
     start_from_kept(position, kept);
     bar(position, cell, digit);
     return has_any_solution(position);
-}
-
-bool singles_finish(const KeptGivens& kept) {
-    Position position;
-    start_from_kept(position, kept);
-    return settle(position, false) && solved(position);
 }

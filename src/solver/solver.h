@@ -47,7 +47,3 @@ void put_given_back(KeptGivens& kept, int cell, int digit);
 
 // has_solution_barring, asked of the kept givens.
 bool has_solution_barring(const KeptGivens& kept, int cell, int digit);
-
-// Whether naked and hidden singles alone, placed until none is left, fill every cell.
-// Taking givens away never lets them finish a puzzle that they could not finish before.
-bool singles_finish(const KeptGivens& kept);
