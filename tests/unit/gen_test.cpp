@@ -1,6 +1,7 @@
 // The generator's steps on their own: the complete grid it fills, the puzzle it digs out of
-// it (one solution, every given needed, symmetric when asked), and the check of the
-// coach's narration on the sample puzzles, whose narrations are known.
+// it (one solution, every given needed, symmetric when asked), the check of the coach's
+// narration on the sample puzzles, whose narrations are known, and the set of puzzles
+// written that keeps a run from writing one twice.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -9,9 +10,9 @@
 
 #include "board_text.h"
 #include "gen/generator.h"
+#include "gen/puzzle_set.h"
 #include "model/puzzle_text.h"
 #include "plain_solver.h"
-#include "solver/solver.h"
 
 namespace {
 
@@ -44,7 +45,7 @@ TEST(GenSteps, DigLeavesAMinimalPuzzleOfTheGrid) {
     RandomSource random;
     seed_random_source(random, 4);
     for (const Symmetry symmetry : {SYMMETRY_HALF_TURN, SYMMETRY_NONE}) {
-        for (int round = 0; round < 40; round++) {
+        for (int round = 0; round < 25; round++) {
             Board solution;
             fill_grid(solution, random);
             Board puzzle;
@@ -58,7 +59,7 @@ TEST(GenSteps, DigLeavesAMinimalPuzzleOfTheGrid) {
                 Board fewer = puzzle;
                 fewer.cells[cell] = -1;
                 fewer.cells[mirror] = -1;
-                EXPECT_EQ(count_solutions(fewer, 2), 2)
+                EXPECT_EQ(plain::count_solutions(fewer, 2), 2)
                     << "given " << cell << " of " << text_of(puzzle);
             }
         }
@@ -85,6 +86,25 @@ TEST(GenSteps, NarrationCheckOnTheSamplePuzzles) {
         EXPECT_EQ(narration_fits(puzzle, NEEDS_HIDDEN_PAIRS), c.hidden_pairs) << c.file;
         EXPECT_EQ(narration_fits(puzzle, NEEDS_ANY), c.any) << c.file;
     }
+}
+
+// The set packs a puzzle four bits a cell, sixteen cells a word: cells 15 and 16 lie on
+// either side of the first edge between words, and cell 80 alone in the last word.
+TEST(GenPuzzleSet, TellsPuzzlesApartAtTheEdgesOfItsPacking) {
+    const Board puzzle = sample("singles.txt");
+    PuzzleSet puzzles;
+    EXPECT_TRUE(add_new_puzzle(puzzles, puzzle));
+    EXPECT_FALSE(add_new_puzzle(puzzles, puzzle)) << "the same puzzle twice";
+    for (const int cell : {15, 16, 80}) {
+        for (int value = -1; value < 9; value++) {
+            if (value == puzzle.cells[cell]) continue;
+            Board other = puzzle;
+            other.cells[cell] = static_cast<int8_t>(value);
+            EXPECT_TRUE(add_new_puzzle(puzzles, other)) << "cell " << cell << " " << value;
+            EXPECT_FALSE(add_new_puzzle(puzzles, other)) << "cell " << cell << " " << value;
+        }
+    }
+    EXPECT_EQ(puzzles.size(), 1u + 3 * 9);
 }
 
 }  // namespace

@@ -1,13 +1,16 @@
 // The solver held against the plain one (plain_solver.h) on random partial boards, on the
-// puzzle collections and on the cases a puzzle maker meets; and its random source, whose
-// numbers must be the same everywhere.
+// puzzle collections, on the cases a puzzle maker meets and on the givens it keeps between
+// questions; small puzzles without solution that a search on cells alone stalls on; and its
+// random source, whose numbers must be the same everywhere.
 #include "solver/solver.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <fstream>
 #include <random>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -188,6 +191,95 @@ TEST(Solver, BarredDigitFindsTheOtherSolution) {
     EXPECT_TRUE(has_solution_barring(one_hole, 40, (board_of(SOLVED).cells[40] + 1) % 9));
 }
 
+// A relabelled form of a well-known puzzle without solution. Branching on cells alone, a
+// search takes seconds on it and minutes once givens are taken away; branching also on a
+// unit's digit with the fewest places, and with box-line, it needs a few dozen positions.
+const char* const NO_SOLUTION_17 =
+    "040600000060003000000000000000000000090000805035400006000034009000000000000090403";
+
+Board renamed(const Board& board) {
+    Board renamed = board;
+    for (int8_t& cell : renamed.cells) {
+        if (cell >= 0) cell = static_cast<int8_t>((cell + 1) % 9);
+    }
+    return renamed;
+}
+
+Board transposed(const Board& board) {
+    Board mirrored;
+    for (int cell = 0; cell < 81; cell++)
+        mirrored.cells[cell] = board.cells[cell % 9 * 9 + cell / 9];
+    return mirrored;
+}
+
+// The puzzle with every one, two or three of its givens taken away.
+std::set<std::string> with_givens_taken_away(const Board& puzzle) {
+    std::vector<int> givens;
+    for (int cell = 0; cell < 81; cell++) {
+        if (puzzle.cells[cell] >= 0) givens.push_back(cell);
+    }
+    std::set<std::string> boards;
+    for (const int a : givens) {
+        for (const int b : givens) {
+            for (const int c : givens) {
+                Board board = puzzle;
+                for (const int cell : {a, b, c}) board.cells[cell] = -1;
+                boards.insert(text_of(board));
+            }
+        }
+    }
+    return boards;
+}
+
+TEST(Solver, SmallPuzzlesWithoutSolutionTakeFewPositions) {
+    std::vector<Board> puzzles = {board_of(NO_SOLUTION_17)};
+    for (const std::string& fewer : with_givens_taken_away(puzzles[0])) {
+        if (plain::count_solutions(board_of(fewer), 1) == 0) puzzles.push_back(board_of(fewer));
+    }
+    // 14 to 17 givens, in dozens of ways.
+    ASSERT_GE(puzzles.size(), 50u);
+    for (const Board& puzzle : puzzles) {
+        for (const Board& form :
+             {puzzle, renamed(puzzle), transposed(puzzle), renamed(transposed(puzzle))}) {
+            long positions = 0;
+            EXPECT_EQ(count_solutions(form, 2, &positions), 0) << text_of(form);
+            EXPECT_LE(positions, 200) << text_of(form);
+        }
+    }
+}
+
+// The givens kept between questions, as a dig changes them (a cell at a time in random
+// order, and put back when the puzzle would get a second solution): the same as keeping
+// the puzzle's givens afresh, and the same answers as the plain solver.
+TEST(Solver, KeptGivensFollowADig) {
+    for (int round = 0; round < 10; round++) {
+        const Board grid = random_grid();
+        Board puzzle = grid;
+        KeptGivens kept;
+        keep_givens(grid, kept);
+        int order[81];
+        for (int i = 0; i < 81; i++) order[i] = i;
+        std::shuffle(order, order + 81, random_engine);
+        for (const int cell : order) {
+            take_given_away(kept, cell);
+            puzzle.cells[cell] = -1;
+            // The dig's question, and the same with another digit barred.
+            for (const int digit : {int{grid.cells[cell]}, random_below(9)}) {
+                ASSERT_EQ(has_solution_barring(kept, cell, digit),
+                          plain::has_solution_barring(puzzle, cell, digit))
+                    << "cell " << cell << " digit " << digit << " of " << text_of(puzzle);
+            }
+            if (has_solution_barring(kept, cell, grid.cells[cell])) {
+                put_given_back(kept, cell, grid.cells[cell]);
+                puzzle.cells[cell] = grid.cells[cell];
+            }
+            KeptGivens afresh;
+            keep_givens(puzzle, afresh);
+            ASSERT_EQ(std::memcmp(&kept, &afresh, sizeof kept), 0) << text_of(puzzle);
+        }
+    }
+}
+
 TEST(Solver, FillMakesASolutionOfTheBoard) {
     RandomSource random;
     seed_random_source(random, 1);
@@ -267,6 +359,45 @@ TEST(RandomSource, BoundedNumbersStayInBoundsAndReachEveryValue) {
             hits[number]++;
         }
         EXPECT_EQ(std::count(hits.begin(), hits.end(), 0), 0) << "bound " << bound;
+    }
+}
+
+// The inverse of an odd number modulo 2^64: each step of Newton's iteration doubles the
+// low bits that are right, and an odd number is its own inverse to 3 bits.
+uint64_t inverse_of(uint64_t odd) {
+    uint64_t inverse = odd;
+    for (int i = 0; i < 5; i++) inverse *= 2 - odd * inverse;
+    return inverse;
+}
+
+// A source whose next number is `first`: xoshiro256** gives rotl(s[1] * 5, 7) * 9.
+RandomSource source_giving(uint64_t first) {
+    RandomSource random;
+    seed_random_source(random, 1);
+    const uint64_t rotated = first * inverse_of(9);
+    random.state[1] = ((rotated >> 7) | (rotated << 57)) * inverse_of(5);
+    return random;
+}
+
+// Above the last whole multiple of the bound, a number would favour the low results: it is
+// thrown away and the next one drawn. Just below, it is kept.
+TEST(RandomSource, BoundedNumbersThrowAwayTheTopPartialRange) {
+    for (const int bound : {3, 10, 41, 81, 1000}) {
+        const uint64_t usable = UINT64_MAX - UINT64_MAX % static_cast<uint64_t>(bound);
+
+        RandomSource random = source_giving(usable);
+        RandomSource unbounded = random;
+        ASSERT_EQ(next_random(unbounded), usable);
+        const uint64_t second = next_random(unbounded);
+        ASSERT_LT(second, usable);
+        EXPECT_EQ(random_below(random, bound), static_cast<int>(second % bound)) << bound;
+        EXPECT_EQ(next_random(random), next_random(unbounded)) << "two numbers drawn, " << bound;
+
+        random = source_giving(usable - 1);
+        unbounded = random;
+        next_random(unbounded);
+        EXPECT_EQ(random_below(random, bound), static_cast<int>((usable - 1) % bound)) << bound;
+        EXPECT_EQ(next_random(random), next_random(unbounded)) << "one number drawn, " << bound;
     }
 }
 
