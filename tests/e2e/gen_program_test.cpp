@@ -1,5 +1,6 @@
-// masumekuri-gen as a user runs it: the puzzles it writes (one solution, minimal, symmetric
-// when asked, all different, narrated by the coach as --needs asks), the same puzzles for
+// masumekuri-gen as a user runs it: the puzzles it writes (one solution, symmetric when
+// asked, all different, narrated by the coach as --needs asks; the unit tests check that
+// the dig leaves every given needed), the same puzzles for
 // the same seed, its options, its summary and progress line, and its exit status.
 #include <gtest/gtest.h>
 
@@ -10,10 +11,10 @@
 #include <vector>
 
 #include "board_text.h"
+#include "plain_solver.h"
 #include "program_run.h"
 #include "rating/rating.h"
 #include "sjis.h"
-#include "solver/solver.h"
 
 namespace {
 
@@ -55,14 +56,6 @@ Summary summary_of(const ProgramRun& run) {
     return {std::stoull(match[1]), std::stoull(match[2]), match[4]};
 }
 
-// Whether taking away the given at `cell` (and its mirror, when that is a given too)
-// leaves a second solution.
-bool given_needed(Board puzzle, int cell, bool half_turn) {
-    puzzle.cells[cell] = -1;
-    if (half_turn) puzzle.cells[80 - cell] = -1;
-    return count_solutions(puzzle, 2) == 2;
-}
-
 // What --needs asks of the coach's narration, counted as the rater counts it.
 bool narrated_as_needed(const Rating& rating, const std::string& needs) {
     if (!rating.finished) return false;
@@ -82,17 +75,9 @@ void expect_puzzles_as_ordered(const std::string& output, const std::string& nee
         ASSERT_TRUE(std::regex_match(line, std::regex("[0-9]{81}"))) << line;
         distinct.insert(line);
         const Board puzzle = board_of(line);
-        EXPECT_EQ(count_solutions(puzzle, 2), 1) << line;
-        const bool half_turn = symmetry == "half-turn";
-        for (int cell = 0; cell < 81; cell++) {
-            if (half_turn) {
-                EXPECT_EQ(line[cell] == '0', line[80 - cell] == '0')
-                    << "cell " << cell << " " << line;
-            }
-            if (line[cell] != '0') {
-                EXPECT_TRUE(given_needed(puzzle, cell, half_turn))
-                    << "cell " << cell << " " << line;
-            }
+        EXPECT_EQ(plain::count_solutions(puzzle, 2), 1) << line;
+        for (int cell = 0; cell < 81 && symmetry == "half-turn"; cell++) {
+            EXPECT_EQ(line[cell] == '0', line[80 - cell] == '0') << "cell " << cell << " " << line;
         }
         Rating rating;
         rate_puzzle(puzzle, rating);
@@ -104,7 +89,7 @@ void expect_puzzles_as_ordered(const std::string& output, const std::string& nee
     EXPECT_EQ(distinct.size(), lines.size()) << "a puzzle twice";
 }
 
-TEST(GenPuzzles, ProperMinimalSymmetricDistinctAndNarratedAsNeeded) {
+TEST(GenPuzzles, ProperSymmetricDistinctAndNarratedAsNeeded) {
     for (const char* needs : {"singles", "box-line", "hidden-pairs", "any"}) {
         for (const char* symmetry : {"half-turn", "none"}) {
             const ProgramRun run =
@@ -135,9 +120,9 @@ TEST(GenSeed, FirstPuzzlesOfASeedArePinned) {
         const char* first;
     } cases[] = {
         {{"--seed", "1"},
-         "100000003806403590000200640000300070200705004090002000018006000069804702500000006"},
+         "070089603000070004000406100500000200080705040003000009008907000300050000407230080"},
         {{"--seed", "1", "--needs", "box-line", "--symmetry", "none"},
-         "900002400600070080007000105503004000006050730400900000700030020000009000008000000"},
+         "100600800000000059020900000005048906009200780000070200000100000800093000001002004"},
     };
     for (const auto& c : cases) EXPECT_EQ(gen(c.args).output, std::string(c.first) + "\n");
 }
