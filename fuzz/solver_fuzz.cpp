@@ -1,6 +1,7 @@
 // The solver on arbitrary boards, held against the plain one (tests/plain_solver.h): the
-// same count of solutions (up to 1, 2 and 3), the same answer on a barred digit, and a
-// fill that is a solution of the board exactly when the board has one.
+// same count of solutions (up to 1, 2 and 3) within a bound on the positions searched, the
+// same answer on a barred digit (also from the givens kept as a puzzle maker keeps them),
+// and a fill that is a solution of the board exactly when the board has one.
 //
 // Input: bytes 0..80 are the board, cell = (byte + 2) % 10 - 1, so that "0".."9" read as
 // in a puzzle file; byte 81 picks the barred cell (the first empty one from there on) and
@@ -14,6 +15,8 @@
 #include "solver/solver.h"
 
 namespace {
+
+const long MAX_POSITIONS = 5000;
 
 uint8_t byte_at(const uint8_t* data, size_t size, size_t i, uint8_t missing) {
     return i < size ? data[i] : missing;
@@ -29,7 +32,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // The plain count is slow on the hardest boards: taken once, up to 3.
     const int solutions = plain::count_solutions(board, 3);
     for (const int limit : {1, 2, 3}) {
-        CHECK(count_solutions(board, limit) == (solutions < limit ? solutions : limit));
+        long positions = 0;
+        CHECK(count_solutions(board, limit, &positions) == (solutions < limit ? solutions : limit));
+        // The hardest known puzzles take below 1,000: a board that takes more is a finding,
+        // as a line that stalls the rater would be.
+        CHECK(positions <= MAX_POSITIONS);
     }
 
     int barred_cell = byte_at(data, size, 81, 0) % 81;
@@ -38,8 +45,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     if (board.cells[barred_cell] < 0) {
         const int digit = byte_at(data, size, 82, 0) % 9;
-        CHECK(has_solution_barring(board, barred_cell, digit) ==
-              plain::has_solution_barring(board, barred_cell, digit));
+        const bool other = plain::has_solution_barring(board, barred_cell, digit);
+        CHECK(has_solution_barring(board, barred_cell, digit) == other);
+        if (plain::follows_rules(board)) {
+            KeptGivens kept;
+            keep_givens(board, kept);
+            CHECK(has_solution_barring(kept, barred_cell, digit) == other);
+        }
     }
 
     uint64_t seed = 0;

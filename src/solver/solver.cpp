@@ -220,7 +220,8 @@ void place_all(Position& position, const BandWords& cells, int digit) {
 bool settle_digit(Position& position, int digit) {
     BandWords& cells = position.places[digit];
     for (;;) {
-        const bool locked = lock_band(cells[0]) & lock_band(cells[1]) & lock_band(cells[2]);
+        bool locked = true;  // all three bands, without a branch between them
+        for (uint32_t& word : cells) locked &= lock_band(word);
         if (!locked || !lock_stacks(cells)) return false;
         BandWords singles;
         if (!find_hidden_singles(cells, singles)) return false;
