@@ -349,8 +349,10 @@ int count_seen(const BandWords& cells, int band, int index) {
 
 // Of the empty cells with two candidates, the one whose candidates have the most places
 // among its peers, or -1 when there is none: whichever digit it takes, the most candidates
-// go, and the search finds out soonest where a way leads.
-int cell_with_two(const Position& position) {
+// go, and the search finds out soonest where a way leads. Without `weigh`, the first: a
+// random fill looks for one solution among very many, and weighing costs it more than it
+// saves.
+int cell_with_two(const Position& position, bool weigh) {
     BandWords open[9];  // digit: its places in empty cells
     BandWords pairs;    // the empty cells with two candidates
     for (int band = 0; band < 3; band++) {
@@ -367,6 +369,10 @@ int cell_with_two(const Position& position) {
         pairs[band] = twice & ~thrice;
     }
     if ((pairs[0] | pairs[1] | pairs[2]) == 0) return -1;
+    if (!weigh) {
+        const int band = pairs[0] != 0 ? 0 : pairs[1] != 0 ? 1 : 2;
+        return band * 27 + __builtin_ctz(pairs[band]);
+    }
     int best = -1;
     int most = -1;
     for (int band = 0; band < 3; band++) {
@@ -444,8 +450,8 @@ void digit_with_fewest(const Position& position, int& fewest, Branch& branch) {
     if (best_digit >= 0) branch_on_digit(best, best_digit, branch);
 }
 
-void choose_branch(const Position& position, Branch& branch) {
-    const int pair = cell_with_two(position);
+void choose_branch(const Position& position, bool weigh, Branch& branch) {
+    const int pair = cell_with_two(position, weigh);
     if (pair >= 0) return branch_on_cell(position, pair, branch);
     int fewest = 0;
     const int cell = cell_with_fewest(position, fewest);
@@ -471,7 +477,7 @@ void search(Position& position, Search& run) {
         return;
     }
     Branch branch;
-    choose_branch(position, branch);
+    choose_branch(position, run.random == nullptr, branch);
     int order[9];
     for (int i = 0; i < branch.count; i++) order[i] = i;
     if (run.random != nullptr) shuffle(*run.random, order, branch.count);
