@@ -8,12 +8,11 @@
 //               bits  9..17  row 3b+1   [    box  |    box  |    box  ]
 //               bits 18..26  row 3b+2   [ 3b + 0  | 3b + 1  | 3b + 2  ]
 //
+// A unit is a mask, not a number:
+//
 //   a row:     0x1ff << 9 * (row % 3)          in its band's word
 //   a box:     0x1c0e07 << 3 * (column / 3)    in its band's word
 //   a column:  0x40201 << column               in each of the three words
-//
-// Units, where one number names them (a branch, the tests): rows 0..8, columns 9..17 and
-// boxes 18..26 in reading order.
 //
 // A position of the search holds, for each digit, the cells that hold it or may take it
 // (places), the empty cells (empty), and the places as the last look at the digit left
@@ -26,9 +25,9 @@
 // column, and a digit that a row or column holds in one box only leaves the rest of that
 // box) and hidden singles; then naked singles. A unit that has no place left for a digit,
 // or a cell with no digit, ends the branch. The branch then goes to the narrowest choice:
-// a cell with two candidates, or else a digit with the fewest places in a unit or the cell
-// with the fewest candidates, whichever has fewer (the cell when as few); each way is tried
-// on a copy.
+// a cell with two candidates (of these, the one whose digits have the most places among
+// its peers), or else a digit with the fewest places in a unit or the cell with the fewest
+// candidates, whichever has fewer (the cell when as few); each way is tried on a copy.
 #include "solver/solver.h"
 
 namespace {
@@ -38,14 +37,15 @@ constexpr uint32_t BOX = 0x1c0e07;         // the first box of a band
 constexpr uint32_t COLUMN = 0x40201;       // the first column of a band
 constexpr uint32_t ALL_CELLS = 0x7ffffff;  // a whole band
 
+constexpr bool single_bit(int bits) {
+    return bits != 0 && (bits & (bits - 1)) == 0;
+}
+
 // Box-line on a band's three rows and three boxes works on the nine minirows, the three
 // cells that a row and a box share: pattern bit line * 3 + box is set when the digit may
 // stand in that minirow. The same table serves a stack of three boxes, with its columns
 // as the lines and its bands as the boxes.
-constexpr int single_bit(int bits) {
-    return bits != 0 && (bits & (bits - 1)) == 0;
-}
-
+//
 // What box-line leaves of a pattern, again and again until it leaves all; 0 when a line or
 // a box is left without a minirow.
 constexpr uint16_t lock_pattern(int pattern) {
@@ -144,6 +144,7 @@ void place(Position& position, int cell, int digit) {
     place(position.places, position.empty, cell, digit);
 }
 
+// Box-line in a band's rows and boxes; false when one of them has no place left.
 bool lock_band(uint32_t& cells) {
     const int pattern = tables.minirows[cells & ROW] | tables.minirows[cells >> 9 & ROW] << 3 |
                         tables.minirows[cells >> 18] << 6;
@@ -152,7 +153,8 @@ bool lock_band(uint32_t& cells) {
     return kept != 0;
 }
 
-// Box-line in the three stacks of boxes, on the columns of the digit's places.
+// Box-line in the three stacks of boxes, on the columns of the digit's places; false when a
+// column or box has no place left.
 bool lock_stacks(BandWords& cells) {
     uint32_t columns[3];  // band: the columns in which the band has places
     for (int band = 0; band < 3; band++) {
@@ -411,7 +413,8 @@ int cell_with_fewest(const Position& position, int& fewest) {
     return best;
 }
 
-// Keeps `cells` of `digit` in `branch` when they are fewer than `fewest`, which they become.
+// Takes `cells` of `digit` as the best when they are two or more and fewer than `fewest`,
+// which their number becomes.
 void keep_if_fewer(const BandWords& cells, int digit, int& fewest, BandWords& best,
                    int& best_digit) {
     const int count = count_cells(cells);
