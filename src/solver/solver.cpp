@@ -491,26 +491,73 @@ void search(Position& position, Search& run) {
     }
 }
 
-void start_empty(Position& position) {
-    for (int digit = 0; digit < 9; digit++) {
-        for (int band = 0; band < 3; band++) {
-            position.places[digit][band] = ALL_CELLS;
-            position.checked[digit][band] = ~0u;  // no digit looked at yet
+// The cells that share a row, column or box with one of `cells`, and `cells` themselves.
+void seen_from(const BandWords& cells, BandWords& seen) {
+    const uint32_t folded = cells[0] | cells[1] | cells[2];
+    const uint32_t columns = (folded | folded >> 9 | folded >> 18) & ROW;
+    for (int band = 0; band < 3; band++) {
+        seen[band] = columns * COLUMN;
+        for (int line = 0; line < 3; line++) {
+            if (cells[band] & (ROW << (9 * line))) seen[band] |= ROW << (9 * line);
+            if (cells[band] & (BOX << (3 * line))) seen[band] |= BOX << (3 * line);
         }
     }
-    for (uint32_t& word : position.empty) word = ALL_CELLS;
 }
 
-// The position of the givens; false when two of them share a unit.
-bool start_position(Position& position, const Board& givens) {
-    start_empty(position);
+// A digit's places: its givens, and the empty cells that none of them shares a unit with.
+void places_of(const BandWords& givens, const BandWords& empty, BandWords& places) {
+    BandWords seen;
+    seen_from(givens, seen);
+    for (int band = 0; band < 3; band++) places[band] = (empty[band] & ~seen[band]) | givens[band];
+}
+
+// Whether no two of `cells` share a row, column or box.
+bool apart(const BandWords& cells) {
+    uint32_t once = 0;  // columns with a cell in the bands so far
+    uint32_t twice = 0;
+    for (int band = 0; band < 3; band++) {
+        const uint32_t word = cells[band];
+        for (int line = 0; line < 3; line++) {
+            const uint32_t row = word & (ROW << (9 * line));
+            const uint32_t box = word & (BOX << (3 * line));
+            if ((row & (row - 1)) != 0 || (box & (box - 1)) != 0) return false;
+        }
+        const uint32_t any = (word | word >> 9 | word >> 18) & ROW;
+        twice |= once & any;
+        once |= any;
+    }
+    return twice == 0;
+}
+
+// The cells of each digit on the board.
+void cells_of_digits(const Board& board, BandWords (&cells)[9]) {
+    for (BandWords& words : cells) {
+        for (uint32_t& word : words) word = 0;
+    }
     for (int cell = 0; cell < 81; cell++) {
-        const int digit = givens.cells[cell];
-        if (digit < 0) continue;
-        if ((position.places[digit][cell / 27] >> (cell % 27) & 1) == 0) return false;
-        place(position, cell, digit);
+        if (board.cells[cell] >= 0) cells[board.cells[cell]][cell / 27] |= 1u << (cell % 27);
+    }
+}
+
+// The position of the givens, a digit at a time; false when two of them share a unit.
+bool start_position(Position& position, const BandWords (&givens)[9]) {
+    for (int band = 0; band < 3; band++) {
+        uint32_t filled = 0;
+        for (const BandWords& cells : givens) filled |= cells[band];
+        position.empty[band] = ALL_CELLS & ~filled;
+    }
+    for (int digit = 0; digit < 9; digit++) {
+        if (!apart(givens[digit])) return false;
+        places_of(givens[digit], position.empty, position.places[digit]);
+        for (uint32_t& word : position.checked[digit]) word = ~0u;  // not looked at yet
     }
     return true;
+}
+
+bool start_position(Position& position, const Board& board) {
+    BandWords givens[9];
+    cells_of_digits(board, givens);
+    return start_position(position, givens);
 }
 
 void start_from_kept(Position& position, const KeptGivens& kept) {
@@ -531,19 +578,6 @@ bool has_any_solution(Position& position) {
     Search run = {1, 0, 0, nullptr, nullptr};
     search(position, run);
     return run.found > 0;
-}
-
-// The cells that share a row, column or box with one of `cells`, and `cells` themselves.
-void seen_from(const BandWords& cells, BandWords& seen) {
-    const uint32_t folded = cells[0] | cells[1] | cells[2];
-    const uint32_t columns = (folded | folded >> 9 | folded >> 18) & ROW;
-    for (int band = 0; band < 3; band++) {
-        seen[band] = columns * COLUMN;
-        for (int line = 0; line < 3; line++) {
-            if (cells[band] & (ROW << (9 * line))) seen[band] |= ROW << (9 * line);
-            if (cells[band] & (BOX << (3 * line))) seen[band] |= BOX << (3 * line);
-        }
-    }
 }
 
 }  // namespace
@@ -572,18 +606,14 @@ bool fill_random_solution(Board& board, RandomSource& random) {
 }
 
 void keep_givens(const Board& grid, KeptGivens& kept) {
+    cells_of_digits(grid, kept.givens);
     Position position;
-    start_position(position, grid);
+    start_position(position, kept.givens);
     for (int digit = 0; digit < 9; digit++) {
-        for (int band = 0; band < 3; band++) {
+        for (int band = 0; band < 3; band++)
             kept.places[digit][band] = position.places[digit][band];
-            kept.givens[digit][band] = 0;
-        }
     }
     for (int band = 0; band < 3; band++) kept.empty[band] = position.empty[band];
-    for (int cell = 0; cell < 81; cell++) {
-        if (grid.cells[cell] >= 0) kept.givens[grid.cells[cell]][cell / 27] |= 1u << (cell % 27);
-    }
 }
 
 void take_given_away(KeptGivens& kept, int cell) {
@@ -595,11 +625,7 @@ void take_given_away(KeptGivens& kept, int cell) {
     kept.empty[band] |= bit;
     // The digit may go wherever no given of it sees; the cell may take every digit that no
     // given sharing a unit with it holds.
-    BandWords seen;
-    seen_from(kept.givens[digit], seen);
-    for (int b = 0; b < 3; b++) {
-        kept.places[digit][b] = (kept.empty[b] & ~seen[b]) | kept.givens[digit][b];
-    }
+    places_of(kept.givens[digit], kept.empty, kept.places[digit]);
     const uint32_t column = COLUMN << (cell % 9);
     for (int other = 0; other < 9; other++) {
         const uint32_t* const givens = kept.givens[other];
