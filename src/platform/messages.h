@@ -32,8 +32,9 @@
 #endif
 
 // First thing in main: the language and the character set from the environment
-// (LANGUAGE, LC_ALL, LC_MESSAGES, LANG), and the catalogue, looked for beside the
-// program before the installed place. `program` starts each line of report().
+// (LANGUAGE, LC_ALL, LC_MESSAGES, LANG), and the catalogue, looked for from the program's
+// own folder (locale/ beside it, then ../share/locale from games/) before the configured
+// place. `program` starts each line of report().
 void start_messages(const char* program);
 
 // Called before each message line is written: the coach ends a line its output left
