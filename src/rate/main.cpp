@@ -69,35 +69,35 @@ static void skip_short_rows(void*, uint64_t first_line, int rows) {
 
 static void skip_unlisted_problems(void*, uint64_t count, uint64_t first_line, uint64_t last_line) {
     run.totals.skipped += count;
-    write_message(P_("%s:%llu-%llu: %llu more short line or grid, not listed one by one (the"
-                     " input cannot be read twice); skipped",
-                     "%s:%llu-%llu: %llu more short lines and grids, not listed one by one (the"
-                     " input cannot be read twice); skipped",
+    write_message(P_("%s:%llu-%llu: %llu more short line, not listed one by one (the input"
+                     " cannot be read twice); skipped",
+                     "%s:%llu-%llu: %llu more short lines, not listed one by one (the input"
+                     " cannot be read twice); skipped",
                      count),
                   run.source, static_cast<unsigned long long>(first_line),
                   static_cast<unsigned long long>(last_line),
                   static_cast<unsigned long long>(count));
 }
 
-static void skip_short_coach_grid(void*, const CellReader& grid) {
+static void skip_bad_row(void*, uint64_t line, int cells, bool text) {
     run.totals.skipped++;
-    if (grid.saw_dot) {
-        write_message(P_("%s:1: no line holds 81 cells and no grid has nine rows, and read as the"
-                         " coach reads it the input holds only %d cell; skipped (read that way"
-                         " only 0 is an empty cell, . is not)",
-                         "%s:1: no line holds 81 cells and no grid has nine rows, and read as the"
-                         " coach reads it the input holds only %d cells; skipped (read that way"
-                         " only 0 is an empty cell, . is not)",
-                         grid.cells),
-                      run.source, grid.cells);
+    if (text) {
+        // TRANSLATORS: FILE:LINE: of the grid's first bad row.
+        write_message(_("%s:%llu: a grid row with text in it; grid skipped"), run.source,
+                      static_cast<unsigned long long>(line));
     } else {
-        write_message(P_("%s:1: no line holds 81 cells and no grid has nine rows, and read as the"
-                         " coach reads it the input holds only %d cell; skipped",
-                         "%s:1: no line holds 81 cells and no grid has nine rows, and read as the"
-                         " coach reads it the input holds only %d cells; skipped",
-                         grid.cells),
-                      run.source, grid.cells);
+        // TRANSLATORS: FILE:LINE: of the grid's first bad row, and the cells it holds.
+        write_message(P_("%s:%llu: a grid row of %d cell, not 9; grid skipped",
+                         "%s:%llu: a grid row of %d cells, not 9; grid skipped", cells),
+                      run.source, static_cast<unsigned long long>(line), cells);
     }
+}
+
+static void note_coach_reading(void*) {
+    // TRANSLATORS: FILE: the input, all of whose digits are read as one puzzle.
+    write_message(_("%s: no line holds 9 or 81 cells; read as the coach reads a puzzle file,"
+                    " its digits as one puzzle on line 1"),
+                  run.source);
 }
 
 static void note_bytes_read(void*, uint64_t count) {
@@ -106,9 +106,8 @@ static void note_bytes_read(void*, uint64_t count) {
 }
 
 static const SourceSink rating_sink = {
-    nullptr,         rate_and_write,         skip_short_line,
-    skip_short_rows, skip_unlisted_problems, skip_short_coach_grid,
-    note_bytes_read};
+    nullptr,      rate_and_write,         skip_short_line,    skip_short_rows,
+    skip_bad_row, skip_unlisted_problems, note_coach_reading, note_bytes_read};
 
 // The size of a regular file, for the progress line; 0 for anything else.
 static uint64_t regular_file_size(std::FILE* file) {

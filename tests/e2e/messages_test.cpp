@@ -151,6 +151,25 @@ MessageCase rate_short(const char* name, const std::string& bytes, const std::st
     return {name, RATER, {path}, {}, 1, path + english + "\n", path + japanese + "\n"};
 }
 
+// Three lines of 27 cells: no line of 9 or 81, so the whole input is one puzzle, read as
+// the coach reads it, and the rater says so; the status stays 0.
+MessageCase rate_coach_reading() {
+    const std::string bytes =
+        PUZZLE.substr(0, 27) + "\n" + PUZZLE.substr(27, 27) + "\n" + PUZZLE.substr(54) + "\n";
+    const std::string path = write_temp_file("rate_coach_reading.txt", bytes);
+    return {"rate_coach_reading",
+            RATER,
+            {path},
+            {},
+            0,
+            path +
+                ": no line holds 9 or 81 cells; read as the coach reads a puzzle file, its digits "
+                "as one puzzle on line 1\n",
+            path +
+                ": 9マスの行も81マスの行もないため、コーチが問題ファイルを読むのと同じ読み方で、"
+                "入力の数字全体を1行目の一つの問題として読みます\n"};
+}
+
 RunSetup full_output() {
     RunSetup setup;
     setup.output = Output::FULL_DEVICE;
@@ -170,11 +189,11 @@ MessageCase rate_lines_not_listed() {
                     ": 81マスのうち1マスしかありません。この行は読み飛ばします\n";
     }
     english +=
-        "-:1025-1030: 6 more short lines and grids, not listed one by one (the input cannot be "
-        "read twice); skipped\n";
+        "-:1025-1030: 6 more short lines, not listed one by one (the input cannot be read "
+        "twice); skipped\n";
     japanese +=
-        "-:1025-1030: ほかに81マスに満たない行や9行に満たない盤面が6件あります。入力を読み直せない"
-        "ため1件ずつは示しません。これらは読み飛ばします\n";
+        "-:1025-1030: ほかに81マスに満たない行が6件あります。入力を読み直せないため1件ずつは"
+        "示しません。これらは読み飛ばします\n";
     return {"rate_lines_not_listed",
             RATER,
             {},
@@ -188,12 +207,6 @@ const std::string SHORT_EN = "; a puzzle needs 81";
 const std::string SHORT_JA = "しかありません。問題には81個必要です";
 const std::string DOT_EN = " (an empty cell is written 0, not .)";
 const std::string DOT_JA = "（空きマスは . ではなく 0 で書きます）";
-const std::string GRID_EN =
-    ":1: no line holds 81 cells and no grid has nine rows, and read as the coach reads it the "
-    "input holds only ";
-const std::string GRID_JA =
-    ":1: 81マスそろった行も9行そろった盤面もなく、コーチと同じ読み方で入力全体を読んでも";
-
 // A mistake in the generator's arguments: one line, then the usage; nothing made.
 MessageCase gen_mistake(const char* name, const std::vector<std::string>& args,
                         const std::string& english, const std::string& japanese) {
@@ -322,14 +335,16 @@ const MessageCase MESSAGE_CASES[] = {
     rate_short("rate_short_line", PUZZLE + "\n5\n", ":2: only 1 of 81 cells; line skipped",
                ":2: 81マスのうち1マスしかありません。この行は読み飛ばします"),
     rate_lines_not_listed(),
-    rate_short("rate_short_grid", "123\n", GRID_EN + "3 cells; skipped",
-               GRID_JA + "3マスしかありません。この入力は読み飛ばします"),
-    rate_short("rate_one_cell_grid", "5\n", GRID_EN + "1 cell; skipped",
-               GRID_JA + "1マスしかありません。この入力は読み飛ばします"),
-    rate_short("rate_short_grid_with_dots", "1.2\n",
-               GRID_EN + "2 cells; skipped (read that way only 0 is an empty cell, . is not)",
-               GRID_JA + "2マスしかありません。この入力は読み飛ばします"
-                         "（この読み方では空きマスは 0 だけで、. は空きマスになりません）"),
+    rate_short("rate_bad_row", "123456789\n12345678\n" + std::string(70, '0'),
+               ":2: a grid row of 8 cells, not 9; grid skipped",
+               ":2: 盤面の横の行が8マスで、9マスではありません。この盤面は読み飛ばします"),
+    rate_short("rate_bad_row_of_one_cell", "123456789\n1\n" + std::string(63, '0'),
+               ":2: a grid row of 1 cell, not 9; grid skipped",
+               ":2: 盤面の横の行が1マスで、9マスではありません。この盤面は読み飛ばします"),
+    rate_short("rate_bad_row_with_text", "123456789 (1)\n" + std::string(72, '0'),
+               ":1: a grid row with text in it; grid skipped",
+               ":1: 盤面の横の行に文字が混じっています。この盤面は読み飛ばします"),
+    rate_coach_reading(),
     rate_short("rate_grid_of_two_rows", PUZZLE + "\n123456789\n123456789\n",
                ":2: only 2 of 9 rows; grid skipped",
                ":2: 盤面に9行のうち2行しかありません。この盤面は読み飛ばします"),
@@ -511,6 +526,52 @@ TEST(MissingCatalogue, FallsBackToEnglish) {
     std::system(("rm -rf '" + folder + "'").c_str());
 }
 
+// An install puts the programs in games/ and the catalogue in share/locale under one
+// prefix, whichever it is: each program finds it from its own folder, and a locale/
+// beside the program, as in the build folder, comes first.
+TEST(InstalledCatalogue, IsFoundFromTheProgramsFolderUnderAnyPrefix) {
+    SKIP_WITHOUT_CATALOGUES();
+    const std::string prefix =
+        ::testing::TempDir() + "masumekuri-prefix-" + std::to_string(getpid());
+    const std::string build_folder =
+        std::string(MASUMEKURI_BINARY).substr(0, std::string(MASUMEKURI_BINARY).rfind('/'));
+    const std::string catalogue_folder = prefix + "/share/locale/ja/LC_MESSAGES";
+    ASSERT_EQ(std::system(("mkdir -p '" + prefix + "/games' '" + catalogue_folder + "' && cp '" +
+                           build_folder + "/locale/ja/LC_MESSAGES/masumekuri.mo' '" +
+                           catalogue_folder + "'")
+                              .c_str()),
+              0);
+    const struct {
+        Program program;
+        const char* english;
+        const char* japanese;
+    } helps[] = {{COACH, EXPECTED_DIR "/help.txt", EXPECTED_DIR "/help.ja.txt"},
+                 {RATER, EXPECTED_DIR "/rate_help.txt", EXPECTED_DIR "/rate_help.ja.txt"},
+                 {GENERATOR, EXPECTED_DIR "/gen_help.txt", EXPECTED_DIR "/gen_help.ja.txt"}};
+    const auto installed = [&prefix](Program program) {
+        const std::string built = binary(program);
+        return prefix + "/games" + built.substr(built.rfind('/'));
+    };
+    RunSetup japanese;
+    japanese.env = {"LC_ALL=C.UTF-8", "LANGUAGE=ja"};
+    for (const auto& help : helps) {
+        ASSERT_EQ(std::system(("cp '" + std::string(binary(help.program)) + "' '" +
+                               installed(help.program) + "'")
+                                  .c_str()),
+                  0);
+        EXPECT_EQ(run_program(installed(help.program), {"--help"}, japanese).output,
+                  read_file(help.japanese))
+            << installed(help.program);
+    }
+    ASSERT_EQ(mkdir((prefix + "/games/locale").c_str(), 0755), 0);
+    for (const auto& help : helps) {
+        EXPECT_EQ(run_program(installed(help.program), {"--help"}, japanese).output,
+                  read_file(help.english))
+            << installed(help.program) << " with an empty locale/ beside it";
+    }
+    std::system(("rm -rf '" + prefix + "'").c_str());
+}
+
 // File names hold any byte but "/" and 0. In a message each control character is written
 // escaped, and so is each byte that is no character of the locale's set, so the message
 // stays one line and the terminal never takes a name for a control sequence.
@@ -551,7 +612,8 @@ TEST_P(Names, AreEscapedInBothPrograms) {
                   "masumekuri: " + name + " has 3 digits; a puzzle needs 81\n")
             << environment;
         const std::string rater = run(RATER, {path}, {}, {environment}).errors;
-        EXPECT_EQ(rater.substr(0, rater.find('\n') + 1), name + GRID_EN + "3 cells; skipped\n")
+        EXPECT_EQ(rater.substr(0, rater.find('\n') + 1),
+                  name + ":1: only 3 of 81 cells; line skipped\n")
             << environment;
     }
 }
@@ -592,7 +654,8 @@ TEST(LongPath, TheMessageIsWhole) {
     EXPECT_EQ(run(COACH, {path}, {}, {"LC_ALL=C"}).errors,
               "masumekuri: " + path + " has 3 digits; a puzzle needs 81\n");
     const std::string rater = run(RATER, {path}, {}, {"LC_ALL=C"}).errors;
-    EXPECT_EQ(rater.substr(0, rater.find('\n') + 1), path + GRID_EN + "3 cells; skipped\n");
+    EXPECT_EQ(rater.substr(0, rater.find('\n') + 1),
+              path + ":1: only 3 of 81 cells; line skipped\n");
     std::system(("rm -rf '" + top + "'").c_str());
 }
 
