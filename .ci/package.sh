@@ -54,9 +54,12 @@ for page in "${japanese_pages[@]}"; do
 done
 
 echo "+ building the program and its Debian package"
-# With the hardening flags Debian builds its own packages with.
+# With the hardening flags Debian builds its own packages with, and CI as the builder
+# named in the Maintainer field (unless the environment names one, as for dch).
 export DEB_BUILD_MAINT_OPTIONS=hardening=+all
+maintainer="${DEBFULLNAME:-masumekuri CI} <${DEBEMAIL:-ci@masumekuri.invalid}>"
 cmake -S . -B build-package -DMASUMEKURI_WERROR=ON -DCMAKE_INSTALL_PREFIX=/usr \
+    -DMASUMEKURI_MAINTAINER="$maintainer" \
     -DCMAKE_CXX_FLAGS="$(dpkg-buildflags --get CPPFLAGS) $(dpkg-buildflags --get CXXFLAGS)" \
     -DCMAKE_EXE_LINKER_FLAGS="$(dpkg-buildflags --get LDFLAGS)" \
     >"$work/configure.log" 2>&1 || { cat "$work/configure.log"; exit 1; }
@@ -91,7 +94,14 @@ if ! diff "$work/expected" "$work/packaged"; then
     echo "$deb does not hold what the install does (< install, > package)" >&2
     exit 1
 fi
-dpkg-deb --field "$deb" Section Depends
+dpkg-deb --field "$deb" Section Depends Maintainer
+[ "$(dpkg-deb --field "$deb" Maintainer)" = "$maintainer" ] ||
+    { echo "$deb: the Maintainer field is not \"$maintainer\"" >&2; exit 1; }
+# The description names every program the package installs.
+for program in $(cd "$work/stage/usr/games" && ls); do
+    dpkg-deb --field "$deb" Description | grep -qw -- "$program" ||
+        { echo "$deb: the description does not name $program" >&2; exit 1; }
+done
 
 echo "+ installing the package"
 # Some minimal images tell dpkg to leave out manual pages, documents and message
