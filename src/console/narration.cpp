@@ -1,11 +1,11 @@
 #include "console/narration.h"
 
-#include "console/exit_status.h"
 #include "console/key_prompt.h"
 #include "console/output.h"
 #include "console/views.h"
 #include "engine/hint_search.h"
 #include "model/puzzle.h"
+#include "platform/exit_status.h"
 #include "platform/platform.h"
 
 // One stage of a hint: a text and its numbers, already counted from 1.

@@ -221,7 +221,9 @@ const MessageCase MESSAGE_CASES[] = {
      {"--nope"},
      {},
      2,
+     "masumekuri: unknown option --nope\n"
      "usage: masumekuri PUZZLE-FILE (- reads standard input; or --help, --version)\n",
+     "masumekuri: 不明なオプションです: --nope\n"
      "使い方: masumekuri 問題ファイル（- は標準入力。ほかに --help、--version）\n"},
     {"cannot_open",
      COACH,
