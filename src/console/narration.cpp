@@ -8,11 +8,15 @@
 #include "platform/exit_status.h"
 #include "platform/platform.h"
 
+namespace {
+
 // One stage of a hint: a text and its numbers, already counted from 1.
 struct Stage {
     TextId text;
     int values[4];
 };
+
+}  // namespace
 
 // Three stages with a pause before the second and the third.
 static void narrate_stages(const Stage (&stages)[3]) {
