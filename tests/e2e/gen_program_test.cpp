@@ -305,16 +305,24 @@ TEST(GenStop, CtrlCEndsAtAWholeLineWithTheSummary) {
     EXPECT_EQ(again.output, run.piped());
 }
 
-// Standard output on the same terminal: the puzzles and the summary, no progress line.
+// Standard output on the same terminal: the puzzles and the summary, no progress line,
+// in a run that lasts well past the progress line's first second (stopped by Ctrl+C).
 TEST(GenProgress, NotWhenThePuzzlesGoToTheSameTerminal) {
-    RunSetup setup;
-    setup.errors_on_terminal = true;
-    std::string command = std::string("exec ") + GEN_BINARY;
-    for (const std::string& arg : LONG_RUN) command += " " + arg;
-    const ProgramRun run = run_program("/bin/sh", {"-c", command + " 1>&2"}, setup);
-    EXPECT_EQ(run.status, 0);
-    EXPECT_EQ(run.errors.find("\rmasumekuri-gen"), std::string::npos);
-    EXPECT_EQ(lines_of(run.errors).size(), 601u);
+    TerminalSetup setup;
+    setup.program = GEN_BINARY;
+    setup.reads_lines = true;
+    TerminalRun run({"--count", "100000", "--needs", "hidden-pairs"}, {}, setup);
+    run.wait_for("no such text", 0, 2500);  // reads what comes meanwhile
+    run.type("\x03");
+    EXPECT_EQ(run.wait_exit(20000), 128 + SIGINT);
+    EXPECT_EQ(run.output().find("\rmasumekuri-gen"), std::string::npos);
+    // After the terminal's echo of the key, ^C.
+    const std::regex summary_line("\\^C(masumekuri-gen: [^\r]*)\r\n$");
+    std::smatch match;
+    ASSERT_TRUE(std::regex_search(run.output(), match, summary_line)) << run.output();
+    const std::string summary = match[1];
+    ASSERT_TRUE(std::regex_match(summary, match, SUMMARY)) << summary;
+    EXPECT_GE(std::stod(summary.substr(summary.find(", ") + 2)), 1.0) << summary;
 }
 
 }  // namespace
