@@ -26,9 +26,10 @@ configured=/usr/local/share/locale/ja/LC_MESSAGES/masumekuri.mo
 [ ! -e "$configured" ] || { echo "$configured exists: remove it first" >&2; exit 1; }
 
 # The Japanese locale, made as the tests make it, in a folder of its own.
+mkdir "$work/locales"
 localedef -c -i ja_JP -f UTF-8 "$work/locales/ja_JP.UTF-8" >/dev/null 2>&1 || true
 japanese=(env LOCPATH="$work/locales" LANG=ja_JP.UTF-8 LANGUAGE= LC_ALL= LC_MESSAGES=)
-[ "$("${japanese[@]}" locale charmap)" = UTF-8 ] ||
+[ "$("${japanese[@]}" locale charmap 2>/dev/null)" = UTF-8 ] ||
     { echo "localedef could not make ja_JP.UTF-8" >&2; exit 1; }
 
 # The three programs under `games`, below the folder given.

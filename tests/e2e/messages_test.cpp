@@ -401,16 +401,18 @@ INSTANTIATE_TEST_SUITE_P(Every, Messages, ::testing::ValuesIn(MESSAGE_CASES),
                              return std::string(info.param.name);
                          });
 
+// Each program's --help, as tests/expected holds it in each language.
+const struct Help {
+    Program program;
+    const char* english;
+    const char* japanese;
+} HELPS[] = {{COACH, EXPECTED_DIR "/help.txt", EXPECTED_DIR "/help.ja.txt"},
+             {RATER, EXPECTED_DIR "/rate_help.txt", EXPECTED_DIR "/rate_help.ja.txt"},
+             {GENERATOR, EXPECTED_DIR "/gen_help.txt", EXPECTED_DIR "/gen_help.ja.txt"}};
+
 // `--help | less`: the help goes to the pipe in the locale's language and character set.
 TEST(Help, InEachLanguageIntoAPipe) {
-    const struct {
-        Program program;
-        const char* english;
-        const char* japanese;
-    } helps[] = {{COACH, EXPECTED_DIR "/help.txt", EXPECTED_DIR "/help.ja.txt"},
-                 {RATER, EXPECTED_DIR "/rate_help.txt", EXPECTED_DIR "/rate_help.ja.txt"},
-                 {GENERATOR, EXPECTED_DIR "/gen_help.txt", EXPECTED_DIR "/gen_help.ja.txt"}};
-    for (const auto& help : helps) {
+    for (const Help& help : HELPS) {
         for (const Language& language : languages()) {
             if (language.japanese && !HAVE_CATALOGUES) continue;
             const ProgramRun result = run(help.program, {"--help"}, {}, language.environment);
@@ -567,20 +569,13 @@ TEST(InstalledCatalogue, IsFoundFromTheProgramsFolderUnderAnyPrefix) {
                            catalogue_folder + "'")
                               .c_str()),
               0);
-    const struct {
-        Program program;
-        const char* english;
-        const char* japanese;
-    } helps[] = {{COACH, EXPECTED_DIR "/help.txt", EXPECTED_DIR "/help.ja.txt"},
-                 {RATER, EXPECTED_DIR "/rate_help.txt", EXPECTED_DIR "/rate_help.ja.txt"},
-                 {GENERATOR, EXPECTED_DIR "/gen_help.txt", EXPECTED_DIR "/gen_help.ja.txt"}};
     const auto installed = [&prefix](Program program) {
         const std::string built = binary(program);
         return prefix + "/games" + built.substr(built.rfind('/'));
     };
     RunSetup japanese;
     japanese.env = {"LC_ALL=C.UTF-8", "LANGUAGE=ja"};
-    for (const auto& help : helps) {
+    for (const Help& help : HELPS) {
         ASSERT_EQ(std::system(("cp '" + std::string(binary(help.program)) + "' '" +
                                installed(help.program) + "'")
                                   .c_str()),
@@ -590,7 +585,7 @@ TEST(InstalledCatalogue, IsFoundFromTheProgramsFolderUnderAnyPrefix) {
             << installed(help.program);
     }
     ASSERT_EQ(mkdir((prefix + "/games/locale").c_str(), 0755), 0);
-    for (const auto& help : helps) {
+    for (const Help& help : HELPS) {
         EXPECT_EQ(run_program(installed(help.program), {"--help"}, japanese).output,
                   read_file(help.english))
             << installed(help.program) << " with an empty locale/ beside it";
