@@ -98,8 +98,9 @@ dpkg-deb --field "$deb" Section Depends Maintainer
 [ "$(dpkg-deb --field "$deb" Maintainer)" = "$maintainer" ] ||
     { echo "$deb: the Maintainer field is not \"$maintainer\"" >&2; exit 1; }
 # The description names every program the package installs.
+description=$(dpkg-deb --field "$deb" Description)
 for program in $(cd "$work/stage/usr/games" && ls); do
-    dpkg-deb --field "$deb" Description | grep -qw -- "$program" ||
+    grep -qw -- "$program" <<<"$description" ||
         { echo "$deb: the description does not name $program" >&2; exit 1; }
 done
 

@@ -9,11 +9,11 @@ no such placement is visible, it removes candidates by box-line
 interaction and hidden pairs and says what it removed. It runs in a
 terminal and speaks UTF-8 or Shift_JIS, as the locale asks.
 
-The package holds these programs:
-  masumekuri        the coach
-  masumekuri-rate   rates collections of puzzles with the coach's engine
-  masumekuri-gen    makes puzzles that need the techniques asked for
-  masumekuri-sheet  lays puzzles out on printable HTML sheets")
+The package holds these programs: masumekuri, the coach;
+masumekuri-rate, which rates collections of puzzles with the coach's
+engine; masumekuri-gen, which makes puzzles that need the techniques
+asked for; masumekuri-sheet, which lays puzzles out on printable HTML
+sheets.")
 set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
 set(CPACK_STRIP_FILES ON)
 
