@@ -192,7 +192,7 @@ const std::string GRID_EN =
     ":1: no line holds 81 cells and no grid has nine rows, and read as the coach reads it the "
     "input holds only ";
 const std::string GRID_JA =
-    ":1: 81マスそろった行も9行そろった盤面もなく、コーチと同じ読み方で入力全体を読んでも";
+    ":1: 81マスの行も9行そろった盤面もなく、コーチと同じ読み方で入力全体を読んでも";
 
 // A mistake in the generator's arguments: one line, then the usage; nothing made.
 MessageCase gen_mistake(const char* name, const std::vector<std::string>& args,
