@@ -59,7 +59,8 @@ def indent(line):
     return len(line) - len(line.lstrip(" "))
 
 
-# One or two kana or kanji, and the closing marks after them.
+# One or two Japanese characters and the closing marks after them: on the last line of a
+# paragraph (a blank or a less indented line follows), a remnant such as 「す。」.
 SHORT_LINE = re.compile(f"[{JAPANESE}]{{1,2}}[{CLOSING}]*")
 
 
