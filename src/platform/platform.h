@@ -45,11 +45,6 @@ const char* puzzle_stream_name();
 // failed, so its end says nothing about the puzzle; else 0.
 int puzzle_stream_failed();
 
-// Standard input as bytes, for the programs that read collections: on Windows out of
-// text mode, so that CR and Ctrl+Z reach the collection reader as they are; elsewhere
-// there is nothing to do.
-void read_standard_input_as_bytes();
-
 // Keys -----------------------------------------------------------------------------
 // One key press from the terminal itself, not from standard input: its character
 // code; 0 and then a scan code at the next read for a key without a character; -1

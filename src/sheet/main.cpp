@@ -6,9 +6,11 @@
 
 #include "collection/skip_messages.h"
 #include "platform/command_line.h"
+#include "platform/exit_status.h"
 #include "platform/messages.h"
 #include "platform/platform.h"
 #include "platform/standard_c.h"
+#include "platform/system.h"
 #include "sheet/sheet_html.h"
 
 namespace {
@@ -146,7 +148,7 @@ int main(int argc, char** argv) {
     start_messages("masumekuri-sheet");
     OptionReader reader;
     read_options(argc, argv, reader);
-    read_standard_input_as_bytes();
+    set_binary_mode(stdin);  // every byte as it is, Ctrl+Z and CR included
 
     start_sheet(run.layout, write_standard_output);
     if (reader.operand_count == 0) read_input("-");

@@ -78,5 +78,3 @@ const char* puzzle_stream_name() {
 int puzzle_stream_failed() {
     return puzzle_stream.descriptor < 0 || puzzle_stream.read_failed ? 1 : 0;
 }
-
-void read_standard_input_as_bytes() {}

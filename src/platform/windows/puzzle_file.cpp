@@ -1,6 +1,3 @@
-#include <fcntl.h>
-#include <io.h>
-
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -50,8 +47,4 @@ const char* puzzle_stream_name() {
 
 int puzzle_stream_failed() {
     return puzzle_stream == nullptr || read_failed ? 1 : 0;
-}
-
-void read_standard_input_as_bytes() {
-    _setmode(_fileno(stdin), _O_BINARY);
 }
