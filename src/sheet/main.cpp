@@ -159,7 +159,7 @@ int main(int argc, char** argv) {
     }
     end_sheet();
 
-    if (run.puzzle_count == 0 && !run.failed) {
+    if (run.puzzle_count == 0 && !run.noted && !run.failed) {
         report(_("no puzzle in the input; the sheet is empty"));
         run.noted = true;
     }
