@@ -57,7 +57,7 @@ page_text() {
 
 # expect_pages NAME COUNT PER_PAGE CAPTION: COUNT pages, and on each puzzle page (and each
 # answer page after them) the captions of exactly the figures it should hold. CAPTION is
-# a printf format for the caption of figure N.
+# a printf format for the caption of figure N, as an extended regular expression.
 expect_pages() {
     local name=$1 count=$2 per_page=$3 caption=$4
     [ "$(pages "$name")" = "$count" ] || fail "$name: $(pages "$name") pages, expected $count"
@@ -70,7 +70,7 @@ expect_pages() {
                 expected_page=$((expected_page + 12 / per_page))
             fi
             # shellcheck disable=SC2059
-            if grep -qF "$(printf "$caption" "$number")" <<<"$text"; then
+            if grep -qE "$(printf "$caption" "$number")([^0-9]|\$)" <<<"$text"; then
                 [ "$page" = "$expected_page" ] || fail "$name: figure $number on page $page, expected $expected_page"
             elif [ "$page" = "$expected_page" ]; then
                 fail "$name: figure $number missing from page $page"
@@ -82,11 +82,11 @@ expect_pages() {
 
 title='Box-line lesson 1'
 print sheet --title "$title"
-expect_pages sheet 4 6 'No. %d '
+expect_pages sheet 4 6 'No\\. %d'
 print no-answers --title "$title" --no-answers
-expect_pages no-answers 2 6 'No. %d '
+expect_pages no-answers 2 6 'No\\. %d'
 print one-a-page --per-page 1
-expect_pages one-a-page 24 1 'No. %d '
+expect_pages one-a-page 24 1 'No\\. %d'
 
 page_text sheet 1 | grep -qF "$title" || fail "the title is not on page 1"
 page_text sheet 2 | grep -qF "$title" && fail "the title is on page 2 too"
@@ -95,7 +95,7 @@ echo "the title heads page 1; the answers say their first step"
 
 japanese_title='ボックス・ライン 第1回'
 LOCPATH=$work LANG=ja_JP.UTF-8 LANGUAGE= LC_ALL= print sheet.ja --title "$japanese_title"
-expect_pages sheet.ja 4 6 '第%d問 '
+expect_pages sheet.ja 4 6 '第%d問'
 page_text sheet.ja 1 | grep -qF "$japanese_title" || fail "the Japanese title is not on page 1"
 page_text sheet.ja 3 | grep -qF "最初のボックス・ライン: " || fail "no Japanese first step on page 3"
 echo "under ja_JP.UTF-8: the title and the words in Japanese"

@@ -19,7 +19,7 @@ enum { SHEET_PUZZLES_MAX = 1000 };
 
 const char HELP[] =
     // TRANSLATORS: lines of at most 80 columns.
-    N_("usage: masumekuri-sheet [--title TEXT] [--per-page 1|2|4|6] [--no-answers] [FILE]...\n"
+    N_("usage: masumekuri-sheet [--title TEXT] [--per-page N] [--no-answers] [FILE]...\n"
        "Writes a lesson sheet to print: one HTML page (UTF-8) with the puzzles, what each\n"
        "needs (basic moves, box-line, twins), and their answers with the first box-line\n"
        "or twins step marked. Reads puzzles as masumekuri-rate does, from each FILE, or\n"
@@ -34,7 +34,7 @@ const char HELP[] =
        "input skipped; 2 the run failed. See masumekuri-sheet(6).\n");
 
 const char USAGE[] =
-    N_("usage: masumekuri-sheet [--title TEXT] [--per-page 1|2|4|6] [--no-answers] [FILE]...\n"
+    N_("usage: masumekuri-sheet [--title TEXT] [--per-page N] [--no-answers] [FILE]...\n"
        "(--help tells more)\n");
 
 enum SheetOption { SHEET_TITLE, SHEET_PER_PAGE, SHEET_NO_ANSWERS };

@@ -167,10 +167,13 @@ void expect_box_line_marks(const AnswerFigure& answer, int digit) {
         const bool in_box = box_of(cell) == box_of(first);
         const bool on_line =
             in_a_row ? row_of(cell) == row_of(first) : column_of(cell) == column_of(first);
-        if (in_box && on_line) EXPECT_EQ(answer.focus.count(cell), 1u) << cell;
+        if (in_box && on_line) {
+            EXPECT_EQ(answer.focus.count(cell), 1u) << cell;
+        }
         if (in_box != on_line) box_and_line.insert(cell);
-        if (in_box && answer.solution[cell] == '0' + digit)
+        if (in_box && answer.solution[cell] == '0' + digit) {
             EXPECT_EQ(answer.focus.count(cell), 1u) << "digit " << digit << " in cell " << cell;
+        }
     }
     EXPECT_EQ(answer.area, box_and_line);
 }
@@ -187,7 +190,9 @@ void expect_twins_marks(const AnswerFigure& answer, const std::string& unit, int
         if (unit == "row") in_unit = row_of(cell) == row - 1;
         if (unit == "column") in_unit = column_of(cell) == column - 1;
         if (in_unit && answer.focus.count(cell) == 0) rest_of_unit.insert(cell);
-        if (!in_unit) EXPECT_EQ(answer.focus.count(cell), 0u) << cell;
+        if (!in_unit) {
+            EXPECT_EQ(answer.focus.count(cell), 0u) << cell;
+        }
     }
     EXPECT_EQ(answer.area, rest_of_unit);
     std::set<char> twins;
@@ -335,21 +340,21 @@ TEST(SheetPages, PuzzlesAndAnswersGoSoManyAPageTheAnswersOnPagesOfTheirOwn) {
     struct Case {
         std::vector<std::string> args;
         std::vector<int> figures_a_page;
+        bool answers;
     };
     const Case cases[] = {
-        {{}, {6, 1, 6, 1}},
-        {{"--per-page", "4"}, {4, 3, 4, 3}},
-        {{"--per-page=2", "--no-answers"}, {2, 2, 2, 1}},
-        {{"--per-page", "1", "--no-answers"}, {1, 1, 1, 1, 1, 1, 1}},
+        {{}, {6, 1, 6, 1}, true},
+        {{"--per-page", "4"}, {4, 3, 4, 3}, true},
+        {{"--per-page=2", "--no-answers"}, {2, 2, 2, 1}, false},
+        {{"--per-page", "1", "--no-answers"}, {1, 1, 1, 1, 1, 1, 1}, false},
     };
     for (const Case& c : cases) {
         const ProgramRun run = sheet(c.args, piped_input(puzzles));
         EXPECT_EQ(run.status, 0);
         const Sheet drawn = read_sheet(run.output);
         EXPECT_EQ(drawn.figures_a_page, c.figures_a_page) << testing::PrintToString(c.args);
-        const bool answers = c.figures_a_page.size() == 4 && c.args.size() < 3;
-        EXPECT_EQ(drawn.answers.size(), answers ? 7u : 0u);
-        EXPECT_EQ(run.output.find("data-solution") != std::string::npos, answers);
+        EXPECT_EQ(drawn.answers.size(), c.answers ? 7u : 0u);
+        EXPECT_EQ(run.output.find("data-solution") != std::string::npos, c.answers);
     }
 }
 
@@ -399,10 +404,19 @@ TEST(SheetLanguage, JapaneseWordsInUtf8UnderEitherJapaneseLocale) {
 }
 
 TEST(SheetOptions, HelpVersionAndMistakesAsInTheOtherPrograms) {
-    const ProgramRun help = sheet({"--help"});
+    RunSetup english;
+    english.env = {"LC_ALL=C"};
+    const ProgramRun help = sheet({"--help"}, english);
     EXPECT_EQ(help.status, 0);
-    EXPECT_EQ(help.output.rfind("usage: masumekuri-sheet [--title TEXT] [--per-page 1|2|4|6]", 0),
-              0u);
+    EXPECT_EQ(help.output, read_file(EXPECTED_DIR "/sheet_help.txt"));
+    if (HAVE_CATALOGUES) {
+        RunSetup japanese;
+        japanese.env = japanese_environment(JapaneseLocale::UTF8);
+        if (!japanese.env.empty()) {
+            EXPECT_EQ(sheet({"--help"}, japanese).output,
+                      read_file(EXPECTED_DIR "/sheet_help.ja.txt"));
+        }
+    }
     const ProgramRun version = sheet({"--version"});
     EXPECT_EQ(version.status, 0);
     EXPECT_EQ(version.output, "masumekuri-sheet " MASUMEKURI_VERSION "\n");
