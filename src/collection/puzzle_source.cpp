@@ -1,19 +1,12 @@
 #include "collection/puzzle_source.h"
 
-#include <sys/stat.h>
 #include <sys/types.h>
 
 #include <cerrno>
 #include <cstring>
 
 #include "collection/line_format.h"
-
-#ifdef _WIN32
-#include <io.h>
-#define fileno _fileno
-#else
-#include <unistd.h>
-#endif
+#include "platform/system.h"
 
 // The coach's puzzle file ends at a byte 26 (Ctrl+Z), as a text file does on its console.
 enum { GRID_END_MARK = 26 };
@@ -76,7 +69,6 @@ static LineKind sort_line(GridRows& grid, const LineState& line, uint64_t number
 // The reading of one input. Fixed storage, reused for every input.
 static struct {
     std::FILE* input;
-    int descriptor;  // a terminal or a pipe, read with read(2); else -1, read through stdio
     const SourceSink* sink;
     off_t start;        // where the input began; -1 when it cannot be read again
     uint64_t consumed;  // bytes taken from the input
@@ -245,42 +237,13 @@ static void finish_input() {
     }
 }
 
-// A terminal or a pipe: read(2) returns what has arrived, a typed line at a time, where
-// fread would wait to fill the whole buffer, and one Ctrl+D at the start of a typed line
-// ends the input. Regular files, and streams without a descriptor, go through stdio.
-static int descriptor_to_read(std::FILE* input) {
-    const int descriptor = fileno(input);
-    struct stat status;
-    if (descriptor < 0 || fstat(descriptor, &status) != 0 || S_ISREG(status.st_mode)) return -1;
-    return descriptor;
-}
-
 // Fills the buffer with what is at hand; 0 at the end of the input or after a failure.
 static std::size_t read_some() {
-    errno = 0;
-    if (reading.descriptor < 0) {
-        const std::size_t count =
-            std::fread(reading.buffer, 1, sizeof reading.buffer, reading.input);
-        if (std::ferror(reading.input)) reading.error = failure();
-        return count;
-    }
-    for (;;) {
-#ifdef _WIN32
-        const int count = _read(reading.descriptor, reading.buffer, sizeof reading.buffer);
-#else
-        const ssize_t count = read(reading.descriptor, reading.buffer, sizeof reading.buffer);
-#endif
-        if (count >= 0) return static_cast<std::size_t>(count);
-        if (errno != EINTR) {
-            reading.error = failure();
-            return 0;
-        }
-    }
+    return read_some_bytes(reading.input, reading.buffer, sizeof reading.buffer, reading.error);
 }
 
 int read_puzzle_source(std::FILE* input, const SourceSink& sink) {
     reading.input = input;
-    reading.descriptor = descriptor_to_read(input);
     reading.sink = &sink;
     reading.start = ftello(input);
     reading.consumed = 0;

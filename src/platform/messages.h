@@ -9,6 +9,7 @@
 // would clash with other libraries' (GoogleMock's testing::_).
 #pragma once
 
+#include <cstdint>
 #include <cstdio>  // MinGW's __MINGW_PRINTF_FORMAT
 
 #ifdef MASUMEKURI_NLS
@@ -30,6 +31,11 @@
 #else
 #define MESSAGE_FORMAT(position)
 #endif
+
+// printf's own way of writing a uint64_t (%llu), whatever its type is here.
+inline unsigned long long wide(uint64_t count) {
+    return count;
+}
 
 // First thing in main: the language and the character set from the environment
 // (LANGUAGE, LC_ALL, LC_MESSAGES, LANG), and the catalogue, looked for beside the

@@ -29,20 +29,20 @@ static void count_report(const EliminationReport& report) {
 
 static const HintDialogue counting_dialogue = {no_pause, count_announcement, count_report};
 
-static void count_hint(Rating& rating, HintKind kind) {
-    rating.hints++;
+static void count_hint(HintKind kind, int, int, int) {
+    counting->hints++;
     switch (kind) {
         case HINT_COLUMN_SINGLE:
-            rating.column_singles++;
+            counting->column_singles++;
             break;
         case HINT_ROW_SINGLE:
-            rating.row_singles++;
+            counting->row_singles++;
             break;
         case HINT_BOX_SINGLE:
-            rating.box_singles++;
+            counting->box_singles++;
             break;
         default:
-            rating.only_values++;
+            counting->only_values++;
             break;
     }
 }
@@ -73,17 +73,7 @@ void rate_puzzle(const Board& givens, Rating& rating) {
     const HintDialogue* const saved_dialogue = hint_dialogue;
     hint_dialogue = &counting_dialogue;
     counting = &rating;
-    // The narration loop: every hint until the puzzle is complete or none is left.
-    for (;;) {
-        int row = 0;
-        int column = 0;
-        int digit = 0;
-        const HintKind kind = find_hint(row, column, digit);
-        if (kind == HINT_SOLVED) rating.finished = true;
-        if (kind == HINT_SOLVED || kind == HINT_NONE) break;
-        count_hint(rating, kind);
-        place_digit(row, column, digit);
-    }
+    rating.finished = follow_hints(count_hint) == HINT_SOLVED;
     hint_dialogue = saved_dialogue;
     rating.empty_left = count_empty_cells();
     rating.solutions = count_solutions_after_narration(rating);

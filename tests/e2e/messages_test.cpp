@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <ostream>
 #include <regex>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -221,7 +222,9 @@ const MessageCase MESSAGE_CASES[] = {
      {"--nope"},
      {},
      2,
+     "masumekuri: unknown option --nope\n"
      "usage: masumekuri PUZZLE-FILE (- reads standard input; or --help, --version)\n",
+     "masumekuri: 不明なオプションです: --nope\n"
      "使い方: masumekuri 問題ファイル（- は標準入力。ほかに --help、--version）\n"},
     {"cannot_open",
      COACH,
@@ -401,6 +404,29 @@ TEST(Help, InEachLanguageIntoAPipe) {
                 << help.english << " " << language.name;
             EXPECT_EQ(result.errors, "");
             EXPECT_EQ(result.status, 0);
+        }
+    }
+}
+
+// Columns on a terminal: an ASCII character takes one, every other (all of them wide in
+// these texts) two.
+int columns_of(const std::string& utf8_line) {
+    int columns = 0;
+    for (const unsigned char byte : utf8_line) {
+        if (byte < 0x80) columns++;
+        if (byte >= 0xc0) columns += 2;  // the first byte of a wide character
+    }
+    return columns;
+}
+
+// The answers that the test above holds the programs to fit an 80-column terminal.
+TEST(Help, FitsEightyColumnsInEachLanguage) {
+    for (const char* name :
+         {"help.txt", "help.ja.txt", "rate_help.txt", "rate_help.ja.txt", "gen_help.txt",
+          "gen_help.ja.txt", "gen_usage.txt", "gen_usage.ja.txt"}) {
+        std::istringstream text(read_file(std::string(EXPECTED_DIR "/") + name));
+        for (std::string line; std::getline(text, line);) {
+            EXPECT_LE(columns_of(line), 80) << name << ": " << line;
         }
     }
 }

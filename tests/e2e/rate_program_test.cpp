@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <map>
 #include <random>
 #include <regex>
@@ -448,6 +449,23 @@ TEST(RateInputs, OutputThatCannotBeWrittenFailsTheRun) {
               std::vector<std::string>{"masumekuri-rate: cannot write the output: No space left "
                                        "on device"});
     EXPECT_EQ(run.status, 2);
+}
+
+// A row that cannot be written stops the run: a big input is not rated to its end first.
+TEST(RateInputs, OutputThatCannotBeWrittenStopsTheRunAtOnce) {
+    std::string many;
+    for (int i = 0; i < 20000; i++) many += A + "\n";
+    const std::string path = write_temp_file("many-to-full.txt", many);
+    const ProgramRun run =
+        run_program("/bin/sh", {"-c", std::string(RATE_BINARY) + " \"$0\" >/dev/full", path});
+    EXPECT_EQ(run.status, 2);
+    const std::vector<std::string> lines = lines_of(run.errors);
+    ASSERT_EQ(lines.size(), 2u) << run.errors;
+    EXPECT_EQ(lines[0], "masumekuri-rate: cannot write the output: No space left on device");
+    unsigned long long rated = 0;
+    ASSERT_EQ(std::sscanf(lines[1].c_str(), "masumekuri-rate: %llu puzzles rated", &rated), 1);
+    // One output buffer's worth of rows, and not one more.
+    EXPECT_LT(rated, 1000u) << lines[1];
 }
 
 TEST(RateOptions, HelpVersionUnknownOptionsAndDoubleDash) {
