@@ -10,16 +10,15 @@ void skip_short_line(void* context, uint64_t line, int cells) {
     SkippedInput& input = input_of(context);
     input.count++;
     // TRANSLATORS: FILE:LINE: and the cells the line holds.
-    write_message(_("%s:%llu: only %d of 81 cells; line skipped"), input.source,
-                  static_cast<unsigned long long>(line), cells);
+    write_message(_("%s:%llu: only %d of 81 cells; line skipped"), input.source, wide(line), cells);
 }
 
 void skip_short_rows(void* context, uint64_t first_line, int rows) {
     SkippedInput& input = input_of(context);
     input.count++;
     // TRANSLATORS: FILE:LINE: of the grid's first row, and the rows it had.
-    write_message(_("%s:%llu: only %d of 9 rows; grid skipped"), input.source,
-                  static_cast<unsigned long long>(first_line), rows);
+    write_message(_("%s:%llu: only %d of 9 rows; grid skipped"), input.source, wide(first_line),
+                  rows);
 }
 
 void skip_unlisted_problems(void* context, uint64_t count, uint64_t first_line,
@@ -31,9 +30,7 @@ void skip_unlisted_problems(void* context, uint64_t count, uint64_t first_line,
                      "%s:%llu-%llu: %llu more short lines and grids, not listed one by one (the"
                      " input cannot be read twice); skipped",
                      count),
-                  input.source, static_cast<unsigned long long>(first_line),
-                  static_cast<unsigned long long>(last_line),
-                  static_cast<unsigned long long>(count));
+                  input.source, wide(first_line), wide(last_line), wide(count));
 }
 
 void skip_short_coach_grid(void* context, const CellReader& grid) {

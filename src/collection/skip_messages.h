@@ -9,7 +9,7 @@
 // The context of the callbacks below, for one input.
 struct SkippedInput {
     const char* source;  // the input's name as given, "-" for standard input
-    uint64_t count;      // lines and grids skipped so far
+    uint64_t count;      // lines and grids skipped, counted up and never reset here
 };
 
 // SourceSink callbacks; `context` is a SkippedInput.

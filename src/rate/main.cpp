@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "collection/puzzle_source.h"
+#include "collection/skip_messages.h"
 #include "platform/command_line.h"
 #include "platform/exit_status.h"
 #include "platform/messages.h"
@@ -31,9 +31,9 @@ static const CommandLine rate_command_line = {
 };
 
 static struct {
-    RunTotals totals;
+    RunTotals totals;  // all but the lines and grids skipped, which `input` counts
     RunPosition position;
-    const char* source;  // the current input's name as given, "-" for standard input
+    SkippedInput input;  // the current input's name, and what all inputs skipped
 } run;
 
 static void rate_and_write(void*, uint64_t line, const Board& cells) {
@@ -47,55 +47,8 @@ static void rate_and_write(void*, uint64_t line, const Board& cells) {
 
     char tail[CSV_ROW_TAIL_MAX];
     const std::size_t length = format_csv_row_tail(tail, line, cells, rating);
-    write_csv_field(write_standard_output, run.source);
+    write_csv_field(write_standard_output, run.input.source);
     write_standard_output(tail, length);
-}
-
-static void skip_short_line(void*, uint64_t line, int cells) {
-    run.totals.skipped++;
-    // TRANSLATORS: FILE:LINE: and the cells the line holds.
-    write_message(_("%s:%llu: only %d of 81 cells; line skipped"), run.source,
-                  static_cast<unsigned long long>(line), cells);
-}
-
-static void skip_short_rows(void*, uint64_t first_line, int rows) {
-    run.totals.skipped++;
-    // TRANSLATORS: FILE:LINE: of the grid's first row, and the rows it had.
-    write_message(_("%s:%llu: only %d of 9 rows; grid skipped"), run.source,
-                  static_cast<unsigned long long>(first_line), rows);
-}
-
-static void skip_unlisted_problems(void*, uint64_t count, uint64_t first_line, uint64_t last_line) {
-    run.totals.skipped += count;
-    write_message(P_("%s:%llu-%llu: %llu more short line or grid, not listed one by one (the"
-                     " input cannot be read twice); skipped",
-                     "%s:%llu-%llu: %llu more short lines and grids, not listed one by one (the"
-                     " input cannot be read twice); skipped",
-                     count),
-                  run.source, static_cast<unsigned long long>(first_line),
-                  static_cast<unsigned long long>(last_line),
-                  static_cast<unsigned long long>(count));
-}
-
-static void skip_short_coach_grid(void*, const CellReader& grid) {
-    run.totals.skipped++;
-    if (grid.saw_dot) {
-        write_message(P_("%s:1: no line holds 81 cells and no grid has nine rows, and read as the"
-                         " coach reads it the input holds only %d cell; skipped (read that way"
-                         " only 0 is an empty cell, . is not)",
-                         "%s:1: no line holds 81 cells and no grid has nine rows, and read as the"
-                         " coach reads it the input holds only %d cells; skipped (read that way"
-                         " only 0 is an empty cell, . is not)",
-                         grid.cells),
-                      run.source, grid.cells);
-    } else {
-        write_message(P_("%s:1: no line holds 81 cells and no grid has nine rows, and read as the"
-                         " coach reads it the input holds only %d cell; skipped",
-                         "%s:1: no line holds 81 cells and no grid has nine rows, and read as the"
-                         " coach reads it the input holds only %d cells; skipped",
-                         grid.cells),
-                      run.source, grid.cells);
-    }
 }
 
 static void note_bytes_read(void*, uint64_t count) {
@@ -104,7 +57,7 @@ static void note_bytes_read(void*, uint64_t count) {
 }
 
 static const SourceSink rating_sink = {
-    nullptr,         rate_and_write,         skip_short_line,
+    &run.input,      rate_and_write,         skip_short_line,
     skip_short_rows, skip_unlisted_problems, skip_short_coach_grid,
     note_bytes_read};
 
@@ -116,7 +69,7 @@ static void rate_input(const char* name) {
         report(_("cannot open %s: %s"), name, std::strerror(errno));
         return;
     }
-    run.source = name;
+    run.input.source = name;
     run.position.bytes_read = 0;
     run.position.size = regular_file_size(input);
     const int error = read_puzzle_source(input, rating_sink);
@@ -130,6 +83,7 @@ static void rate_input(const char* name) {
 // On standard error however the run ends: at the end of its inputs, or when a row
 // could not be written (after the reason).
 static void report_summary() {
+    run.totals.skipped = run.input.count;
     char summary[512];
     format_summary(summary, sizeof summary, run.totals, seconds_since_start());
     write_message("%s", summary);
@@ -162,5 +116,5 @@ int main(int argc, char** argv) {
     flush_output();
 
     if (run.totals.unreadable_files > 0) return EXIT_RUN_FAILED;
-    return run.totals.skipped > 0 ? EXIT_INPUT_NOTED : EXIT_OK;
+    return run.input.count > 0 ? EXIT_INPUT_NOTED : EXIT_OK;
 }

@@ -20,20 +20,21 @@ enum { SHEET_PUZZLES_MAX = 1000 };
 const char HELP[] =
     // TRANSLATORS: lines of at most 80 columns.
     N_("usage: masumekuri-sheet [--title TEXT] [--per-page N] [--no-answers] [FILE]...\n"
-       "Writes a lesson sheet to print: one HTML page (UTF-8) with the puzzles, what each\n"
-       "needs (basic moves, box-line, twins), and their answers with the first box-line\n"
-       "or twins step marked. Reads puzzles as masumekuri-rate does, from each FILE, or\n"
-       "from standard input when no FILE is given or for -.\n"
+       "Writes a lesson sheet to print: one HTML page (UTF-8) with the puzzles, what\n"
+       "each needs (basic moves, box-line, twins), and their answers with the first\n"
+       "box-line or twins step marked. Reads puzzles as masumekuri-rate does, from each\n"
+       "FILE, or from standard input when no FILE is given or for -.\n"
        "\n"
        "  --title TEXT        the title at the head of page 1\n"
        "  --per-page N        puzzles a page: 1, 2, 4 or 6 (the default)\n"
        "  --no-answers        the puzzles only\n"
        "  --help, --version   this text, the version\n"
        "\n"
-       "Exit status: 0 all drawn with answers; 1 a puzzle without exactly one solution, or\n"
-       "input skipped; 2 the run failed. See masumekuri-sheet(6).\n");
+       "Exit status: 0 all drawn with answers; 1 a puzzle without exactly one\n"
+       "solution, or input skipped; 2 the run failed. See masumekuri-sheet(6).\n");
 
 const char USAGE[] =
+    // TRANSLATORS: lines of at most 80 columns.
     N_("usage: masumekuri-sheet [--title TEXT] [--per-page N] [--no-answers] [FILE]...\n"
        "(--help tells more)\n");
 
@@ -91,7 +92,7 @@ void draw_puzzle(void* context, uint64_t line, const Board& cells) {
         if (run.left_out++ == 0) {
             report(
                 _("%s:%llu: a sheet holds at most %d puzzles; this one and the rest are left out"),
-                input.source, static_cast<unsigned long long>(line), SHEET_PUZZLES_MAX);
+                input.source, wide(line), SHEET_PUZZLES_MAX);
         }
         run.noted = true;
         return;
@@ -101,15 +102,14 @@ void draw_puzzle(void* context, uint64_t line, const Board& cells) {
     run.puzzle_count++;
     if (puzzle.needs == NO_SOLUTION || puzzle.needs == TWO_SOLUTIONS) {
         run.noted = true;
-        const unsigned long long at = line;
         if (puzzle.needs == NO_SOLUTION) {
             // TRANSLATORS: FILE:LINE: and the puzzle's number in the sheet.
             write_message(_("%s:%llu: puzzle %d has no solution; drawn without an answer"),
-                          input.source, at, puzzle.number);
+                          input.source, wide(line), puzzle.number);
         } else {
             write_message(_("%s:%llu: puzzle %d has more than one solution; drawn without an"
                             " answer"),
-                          input.source, at, puzzle.number);
+                          input.source, wide(line), puzzle.number);
         }
     }
     write_puzzle_figure(puzzle);

@@ -403,20 +403,8 @@ TEST(SheetLanguage, JapaneseWordsInUtf8UnderEitherJapaneseLocale) {
     }
 }
 
-TEST(SheetOptions, HelpVersionAndMistakesAsInTheOtherPrograms) {
-    RunSetup english;
-    english.env = {"LC_ALL=C"};
-    const ProgramRun help = sheet({"--help"}, english);
-    EXPECT_EQ(help.status, 0);
-    EXPECT_EQ(help.output, read_file(EXPECTED_DIR "/sheet_help.txt"));
-    if (HAVE_CATALOGUES) {
-        RunSetup japanese;
-        japanese.env = japanese_environment(JapaneseLocale::UTF8);
-        if (!japanese.env.empty()) {
-            EXPECT_EQ(sheet({"--help"}, japanese).output,
-                      read_file(EXPECTED_DIR "/sheet_help.ja.txt"));
-        }
-    }
+// The help in each language is held with the other programs' (messages_test.cpp).
+TEST(SheetOptions, VersionAndMistakesAsInTheOtherPrograms) {
     const ProgramRun version = sheet({"--version"});
     EXPECT_EQ(version.status, 0);
     EXPECT_EQ(version.output, "masumekuri-sheet " MASUMEKURI_VERSION "\n");
