@@ -370,6 +370,16 @@ TEST(SheetPages, TheTitleHeadsPageOneAndNamesTheDocumentEscaped) {
     EXPECT_EQ(std::count(run.output.begin(), run.output.end(), '<') -
                   std::count(run.output.begin(), run.output.end(), '>'),
               0);
+    // A byte that is no character of the locale's set cannot pass into the UTF-8 page.
+    RunSetup utf8_locale = piped_input(made_puzzles("any", 1, 52));
+    utf8_locale.env = {"LC_ALL=C.UTF-8"};
+    const ProgramRun stray = sheet({"--title",
+                                    "a\xff\xe3\x81"
+                                    "b"},
+                                   utf8_locale);
+    EXPECT_NE(stray.output.find("<h1>a\xef\xbf\xbd\xef\xbf\xbd\xef\xbf\xbd"
+                                "b</h1>"),
+              std::string::npos);
 }
 
 TEST(SheetLanguage, JapaneseWordsInUtf8UnderEitherJapaneseLocale) {
