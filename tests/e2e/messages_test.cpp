@@ -145,7 +145,7 @@ MessageCase coach_warning(const char* name, const std::string& rows, const std::
             {},
             1,
             "masumekuri: warning: " + english + "; the hints may end without a solution\n",
-            "masumekuri: 警告: " + japanese + "。解答に至らないままヒントが終わる場合があります\n"};
+            "masumekuri: 警告: " + japanese + "。答えが出る前にヒントが終わることがあります\n"};
 }
 
 MessageCase rate_short(const char* name, const std::string& bytes, const std::string& english,
@@ -170,7 +170,7 @@ MessageCase rate_lines_not_listed() {
     for (int line = 1; line <= 1024; line++) {
         english += "-:" + std::to_string(line) + ": only 1 of 81 cells; line skipped\n";
         japanese += "-:" + std::to_string(line) +
-                    ": 81マスのうち1マスしかありません。この行は読み飛ばします\n";
+                    ": マスが1個しかありません（問題には81マス必要です）。この行は読み飛ばします\n";
     }
     english +=
         "-:1025-1030: 6 more short lines and grids, not listed one by one (the input cannot be "
@@ -195,7 +195,7 @@ const std::string GRID_EN =
     ":1: no line holds 81 cells and no grid has nine rows, and read as the coach reads it the "
     "input holds only ";
 const std::string GRID_JA =
-    ":1: 81マスそろった行も9行そろった盤面もなく、コーチと同じ読み方で入力全体を読んでも";
+    ":1: 81マスの行も9行そろった盤面もなく、コーチと同じ読み方で入力全体を読んでも";
 
 // A mistake in the arguments of the generator or the sheets: one line, then the usage;
 // nothing made.
@@ -275,12 +275,13 @@ const MessageCase MESSAGE_CASES[] = {
      2,
      "masumekuri: standard input has 2 digits" + SHORT_EN + "\n",
      "masumekuri: 標準入力: 数字が2個" + SHORT_JA + "\n"},
-    coach_warning("two_in_a_row", "500500000", "row 1 has two 5s", "横1行目に数字 5 が2つあります"),
+    coach_warning("two_in_a_row", "500500000", "row 1 has two 5s",
+                  "横1行目に数字 5 が二つあります"),
     coach_warning("two_in_a_column", "000000000000000004000000000000000004", "column 9 has two 4s",
-                  "縦9列目に数字 4 が2つあります"),
+                  "縦9列目に数字 4 が二つあります"),
     coach_warning("two_in_a_box", "000000000000000000000000000000000000000000700000000070",
                   "the box with top-left cell (4,7) has two 7s",
-                  "小領域(4,7)に数字 7 が2つあります"),
+                  "小領域(4,7)に数字 7 が二つあります"),
     {"coach_cannot_write",
      COACH,
      {PUZZLES_DIR "/singles.txt"},
@@ -345,19 +346,19 @@ const MessageCase MESSAGE_CASES[] = {
      "masumekuri-rate: " + DIRECTORY + ": 読み込めません: REASON\n",
      EISDIR},
     rate_short("rate_short_line", PUZZLE + "\n5\n", ":2: only 1 of 81 cells; line skipped",
-               ":2: 81マスのうち1マスしかありません。この行は読み飛ばします"),
+               ":2: マスが1個しかありません（問題には81マス必要です）。この行は読み飛ばします"),
     rate_lines_not_listed(),
     rate_short("rate_short_grid", "123\n", GRID_EN + "3 cells; skipped",
-               GRID_JA + "3マスしかありません。この入力は読み飛ばします"),
+               GRID_JA + "マスが3個しかありません。この入力は読み飛ばします"),
     rate_short("rate_one_cell_grid", "5\n", GRID_EN + "1 cell; skipped",
-               GRID_JA + "1マスしかありません。この入力は読み飛ばします"),
+               GRID_JA + "マスが1個しかありません。この入力は読み飛ばします"),
     rate_short("rate_short_grid_with_dots", "1.2\n",
                GRID_EN + "2 cells; skipped (read that way only 0 is an empty cell, . is not)",
-               GRID_JA + "2マスしかありません。この入力は読み飛ばします"
+               GRID_JA + "マスが2個しかありません。この入力は読み飛ばします"
                          "（この読み方では空きマスは 0 だけで、. は空きマスになりません）"),
     rate_short("rate_grid_of_two_rows", PUZZLE + "\n123456789\n123456789\n",
                ":2: only 2 of 9 rows; grid skipped",
-               ":2: 盤面に9行のうち2行しかありません。この盤面は読み飛ばします"),
+               ":2: 盤面の行が2行しかありません（盤面には9行必要です）。この盤面は読み飛ばします"),
     {"rate_cannot_write",
      RATER,
      {write_temp_file("rate-full.txt", PUZZLE + "\n")},
