@@ -67,24 +67,10 @@ static SegmentTable count_segments(const CandidateGrid& grid, int digit, bool st
     return table;
 }
 
-static int only_box_of_line(const SegmentTable& table, int line) {
-    int only = -1;
-    for (int box = 0; box < 3; box++) {
-        if (table.count[line][box] == 0) continue;
-        if (only >= 0) return -1;
-        only = box;
-    }
-    return only;
-}
-
-static int only_line_of_box(const SegmentTable& table, int box) {
-    int only = -1;
-    for (int line = 0; line < 3; line++) {
-        if (table.count[line][box] == 0) continue;
-        if (only >= 0) return -1;
-        only = line;
-    }
-    return only;
+// Which of the three counts (0, 1 or 2) is the only one above 0; -1 unless exactly one is.
+static int only_non_zero(int a, int b, int c) {
+    if ((a != 0) + (b != 0) + (c != 0) != 1) return -1;
+    return a != 0 ? 0 : b != 0 ? 1 : 2;
 }
 
 // The segment whose confinement struck first, in the engine's order (lines, then boxes):
@@ -92,7 +78,7 @@ static int only_line_of_box(const SegmentTable& table, int box) {
 // a box held only on one line strikes that line in the other boxes. False when none does.
 static bool find_striking_segment(const SegmentTable& table, int& line, int& box) {
     for (int i = 0; i < 3; i++) {
-        const int j = only_box_of_line(table, i);
+        const int j = only_non_zero(table.count[i][0], table.count[i][1], table.count[i][2]);
         if (j >= 0 && table.count[(i + 1) % 3][j] + table.count[(i + 2) % 3][j] > 0) {
             line = i;
             box = j;
@@ -100,7 +86,7 @@ static bool find_striking_segment(const SegmentTable& table, int& line, int& box
         }
     }
     for (int j = 0; j < 3; j++) {
-        const int i = only_line_of_box(table, j);
+        const int i = only_non_zero(table.count[0][j], table.count[1][j], table.count[2][j]);
         if (i >= 0 && table.count[i][(j + 1) % 3] + table.count[i][(j + 2) % 3] > 0) {
             line = i;
             box = j;
