@@ -90,7 +90,7 @@ void draw_puzzle(void* context, uint64_t line, const Board& cells) {
     const SkippedInput& input = *static_cast<SkippedInput*>(context);
     if (run.puzzle_count == SHEET_PUZZLES_MAX) {
         if (run.left_out++ == 0) {
-            report(
+            write_message(
                 _("%s:%llu: a sheet holds at most %d puzzles; this one and the rest are left out"),
                 input.source, wide(line), SHEET_PUZZLES_MAX);
         }
@@ -100,7 +100,7 @@ void draw_puzzle(void* context, uint64_t line, const Board& cells) {
     SheetPuzzle& puzzle = run.puzzles[run.puzzle_count];
     prepare_sheet_puzzle(run.puzzle_count + 1, cells, puzzle);
     run.puzzle_count++;
-    if (puzzle.needs == NO_SOLUTION || puzzle.needs == TWO_SOLUTIONS) {
+    if (!has_answer(puzzle)) {
         run.noted = true;
         if (puzzle.needs == NO_SOLUTION) {
             // TRANSLATORS: FILE:LINE: and the puzzle's number in the sheet.

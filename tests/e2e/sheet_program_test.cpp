@@ -445,6 +445,15 @@ TEST(SheetFailures, OutputThatCannotBeWrittenOrInputThatCannotBeOpenedFailsTheRu
     EXPECT_EQ(unopened.errors,
               "masumekuri-sheet: cannot open /nonexistent/lesson.txt: No such file or directory\n");
 
+    const std::string puzzle = made_puzzles("any", 1, 83);
+    std::string too_many;  // one puzzle more than a sheet holds
+    for (int i = 0; i < 1001; i++) too_many += puzzle;
+    const ProgramRun cut = sheet({"--no-answers"}, piped_input(too_many));
+    EXPECT_EQ(cut.status, 1);
+    EXPECT_EQ(cut.errors,
+              "-:1001: a sheet holds at most 1000 puzzles; this one and the rest are left out\n");
+    EXPECT_EQ(read_sheet(cut.output).puzzles.size(), 1000u);
+
     const ProgramRun skipped = sheet({}, piped_input("12345\n" + made_puzzles("any", 1, 82)));
     EXPECT_EQ(skipped.status, 1);
     EXPECT_EQ(skipped.errors, "-:1: only 5 of 81 cells; line skipped\n");
