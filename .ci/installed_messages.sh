@@ -3,7 +3,7 @@
 # was configured for: installed with `cmake --install --prefix` into a temporary folder,
 # and from the Debian package made exactly as the README says (a build folder configured
 # without options, so for /usr/local, then `cpack -G DEB` in it), unpacked with
-# `dpkg-deb -x`. Each of the three programs must print its Japanese --help under
+# `dpkg-deb -x`. Each of the four programs must print its Japanese --help under
 # ja_JP.UTF-8.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -32,10 +32,10 @@ japanese=(env LOCPATH="$work/locales" LANG=ja_JP.UTF-8 LANGUAGE= LC_ALL= LC_MESS
 [ "$("${japanese[@]}" locale charmap 2>/dev/null)" = UTF-8 ] ||
     { echo "localedef could not make ja_JP.UTF-8" >&2; exit 1; }
 
-# The three programs under `games`, below the folder given.
+# The four programs in the games folder given.
 check_japanese_help() {
     local where=$1 games=$2 program expected
-    for program in masumekuri masumekuri-rate masumekuri-gen; do
+    for program in masumekuri masumekuri-rate masumekuri-gen masumekuri-sheet; do
         expected=tests/expected/help.ja.txt
         [ "$program" = masumekuri ] || expected=tests/expected/${program#masumekuri-}_help.ja.txt
         "${japanese[@]}" "$games/$program" --help >"$work/help.out"
@@ -45,7 +45,7 @@ check_japanese_help() {
             exit 1
         }
     done
-    echo "$where: the three programs print the Japanese help under ja_JP.UTF-8"
+    echo "$where: the four programs print the Japanese help under ja_JP.UTF-8"
 }
 
 echo "+ a build folder as the README makes it"

@@ -27,9 +27,10 @@ if(MASUMEKURI_NLS)
         MASUMEKURI_LOCALEDIR_FROM_PROGRAM="${locale_from_games}")
 endif()
 
-# The rater and the generator go beside the coach: the package is a game, and Debian files
-# every program of a game in games/. The Windows zip holds all three.
-install(TARGETS masumekuri masumekuri-rate masumekuri-gen RUNTIME DESTINATION ${games_destination})
+# The rater, the generator and the sheets go beside the coach: the package is a game, and
+# Debian files every program of a game in games/. The Windows zip holds all four.
+install(TARGETS masumekuri masumekuri-rate masumekuri-gen masumekuri-sheet
+        RUNTIME DESTINATION ${games_destination})
 install(FILES README.md README.ja.md LICENSE DESTINATION ${doc_destination})
 
 # The samples a player can try; benchmark.txt is the benchmark's input, not one of them.

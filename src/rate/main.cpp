@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "collection/puzzle_source.h"
+#include "collection/skip_messages.h"
 #include "platform/command_line.h"
 #include "platform/exit_status.h"
 #include "platform/messages.h"
@@ -31,9 +31,9 @@ static const CommandLine rate_command_line = {
 };
 
 static struct {
-    RunTotals totals;
+    RunTotals totals;  // all but the lines and grids skipped, which `input` counts
     RunPosition position;
-    const char* source;  // the current input's name as given, "-" for standard input
+    SkippedInput input;  // the current input's name, and what all inputs skipped
 } run;
 
 static void rate_and_write(void*, uint64_t line, const Board& cells) {
@@ -47,55 +47,8 @@ static void rate_and_write(void*, uint64_t line, const Board& cells) {
 
     char tail[CSV_ROW_TAIL_MAX];
     const std::size_t length = format_csv_row_tail(tail, line, cells, rating);
-    write_csv_field(write_standard_output, run.source);
+    write_csv_field(write_standard_output, run.input.source);
     write_standard_output(tail, length);
-}
-
-static void skip_short_line(void*, uint64_t line, int cells) {
-    run.totals.skipped++;
-    // TRANSLATORS: FILE:LINE: and the cells the line holds.
-    write_message(_("%s:%llu: only %d of 81 cells; line skipped"), run.source,
-                  static_cast<unsigned long long>(line), cells);
-}
-
-static void skip_short_rows(void*, uint64_t first_line, int rows) {
-    run.totals.skipped++;
-    // TRANSLATORS: FILE:LINE: of the grid's first row, and the rows it had.
-    write_message(_("%s:%llu: only %d of 9 rows; grid skipped"), run.source,
-                  static_cast<unsigned long long>(first_line), rows);
-}
-
-static void skip_unlisted_problems(void*, uint64_t count, uint64_t first_line, uint64_t last_line) {
-    run.totals.skipped += count;
-    write_message(P_("%s:%llu-%llu: %llu more short line, not listed one by one (the input"
-                     " cannot be read twice); skipped",
-                     "%s:%llu-%llu: %llu more short lines, not listed one by one (the input"
-                     " cannot be read twice); skipped",
-                     count),
-                  run.source, static_cast<unsigned long long>(first_line),
-                  static_cast<unsigned long long>(last_line),
-                  static_cast<unsigned long long>(count));
-}
-
-static void skip_bad_row(void*, uint64_t line, int cells, bool text) {
-    run.totals.skipped++;
-    if (text) {
-        // TRANSLATORS: FILE:LINE: of the grid's first bad row.
-        write_message(_("%s:%llu: a grid row with text in it; grid skipped"), run.source,
-                      static_cast<unsigned long long>(line));
-    } else {
-        // TRANSLATORS: FILE:LINE: of the grid's first bad row, and the cells it holds.
-        write_message(P_("%s:%llu: a grid row of %d cell, not 9; grid skipped",
-                         "%s:%llu: a grid row of %d cells, not 9; grid skipped", cells),
-                      run.source, static_cast<unsigned long long>(line), cells);
-    }
-}
-
-static void note_coach_reading(void*) {
-    // TRANSLATORS: FILE: the input, all of whose digits are read as one puzzle.
-    write_message(_("%s: no line holds 9 or 81 cells; read as the coach reads a puzzle file,"
-                    " its digits as one puzzle on line 1"),
-                  run.source);
 }
 
 static void note_bytes_read(void*, uint64_t count) {
@@ -103,9 +56,9 @@ static void note_bytes_read(void*, uint64_t count) {
     show_progress(run.position);
 }
 
-static const SourceSink rating_sink = {
-    nullptr,      rate_and_write,         skip_short_line,    skip_short_rows,
-    skip_bad_row, skip_unlisted_problems, note_coach_reading, note_bytes_read};
+static const SourceSink rating_sink = {&run.input,         rate_and_write, skip_short_line,
+                                       skip_short_rows,    skip_bad_row,   skip_unlisted_problems,
+                                       note_coach_reading, note_bytes_read};
 
 static void rate_input(const char* name) {
     const bool standard_input = std::strcmp(name, "-") == 0;
@@ -115,7 +68,7 @@ static void rate_input(const char* name) {
         report(_("cannot open %s: %s"), name, std::strerror(errno));
         return;
     }
-    run.source = name;
+    run.input.source = name;
     run.position.bytes_read = 0;
     run.position.size = regular_file_size(input);
     const int error = read_puzzle_source(input, rating_sink);
@@ -129,6 +82,7 @@ static void rate_input(const char* name) {
 // On standard error however the run ends: at the end of its inputs, or when a row
 // could not be written (after the reason).
 static void report_summary() {
+    run.totals.skipped = run.input.count;
     char summary[512];
     format_summary(summary, sizeof summary, run.totals, seconds_since_start());
     write_message("%s", summary);
@@ -161,5 +115,5 @@ int main(int argc, char** argv) {
     flush_output();
 
     if (run.totals.unreadable_files > 0) return EXIT_RUN_FAILED;
-    return run.totals.skipped > 0 ? EXIT_INPUT_NOTED : EXIT_OK;
+    return run.input.count > 0 ? EXIT_INPUT_NOTED : EXIT_OK;
 }

@@ -8,12 +8,18 @@ static Rating* counting;
 
 static void no_pause() {}
 
+// Each announcement comes before the eliminations it leads to: until the first report,
+// the candidates it sees are those the first elimination starts from.
 static void count_announcement() {
     counting->advanced++;
+    FirstElimination& first = counting->first_elimination;
+    if (first.report.kind == 0) first.candidates_before = candidates;
 }
 
 // The coach words kinds 1 and 2 as box-line reports and every other kind as twins.
 static void count_report(const EliminationReport& report) {
+    FirstElimination& first = counting->first_elimination;
+    if (first.report.kind == 0) first.report = report;
     if (report.kind == REPORT_COLUMNS || report.kind == REPORT_ROWS) {
         counting->box_line++;
     } else {

@@ -22,7 +22,7 @@
 
 namespace {
 
-enum Program { COACH, RATER, GENERATOR };
+enum Program { COACH, RATER, GENERATOR, SHEETS };
 
 const char* binary(Program program) {
     switch (program) {
@@ -30,6 +30,8 @@ const char* binary(Program program) {
             return MASUMEKURI_BINARY;
         case RATER:
             return RATE_BINARY;
+        case SHEETS:
+            return SHEET_BINARY;
         default:
             return GEN_BINARY;
     }
@@ -208,18 +210,33 @@ const std::string SHORT_EN = "; a puzzle needs 81";
 const std::string SHORT_JA = "しかありません。問題には81個必要です";
 const std::string DOT_EN = " (an empty cell is written 0, not .)";
 const std::string DOT_JA = "（空きマスは . ではなく 0 で書きます）";
-// A mistake in the generator's arguments: one line, then the usage; nothing made.
-MessageCase gen_mistake(const char* name, const std::vector<std::string>& args,
-                        const std::string& english, const std::string& japanese) {
+// A mistake in the arguments of the generator or the sheets: one line, then the usage;
+// nothing made.
+MessageCase usage_mistake(const char* name, Program program, const std::vector<std::string>& args,
+                          const std::string& english, const std::string& japanese) {
+    const bool generator = program == GENERATOR;
+    const std::string named = generator ? "masumekuri-gen: " : "masumekuri-sheet: ";
+    const std::string usage =
+        std::string(EXPECTED_DIR) + (generator ? "/gen" : "/sheet") + "_usage";
     return {name,
-            GENERATOR,
+            program,
             args,
             {},
             2,
-            "masumekuri-gen: " + english + "\n" + read_file(EXPECTED_DIR "/gen_usage.txt"),
-            "masumekuri-gen: " + japanese + "\n" + read_file(EXPECTED_DIR "/gen_usage.ja.txt"),
+            named + english + "\n" + read_file(usage + ".txt"),
+            named + japanese + "\n" + read_file(usage + ".ja.txt"),
             0,
             false};
+}
+
+MessageCase gen_mistake(const char* name, const std::vector<std::string>& args,
+                        const std::string& english, const std::string& japanese) {
+    return usage_mistake(name, GENERATOR, args, english, japanese);
+}
+
+MessageCase sheet_mistake(const char* name, const std::vector<std::string>& args,
+                          const std::string& english, const std::string& japanese) {
+    return usage_mistake(name, SHEETS, args, english, japanese);
 }
 
 const MessageCase MESSAGE_CASES[] = {
@@ -308,6 +325,11 @@ const MessageCase MESSAGE_CASES[] = {
                 "--seed takes a whole number from 0 to 18446744073709551615, not \"-1\"",
                 "--seed には 0 から 18446744073709551615 までの整数を指定してください"
                 "（指定された値: \"-1\"）"),
+    sheet_mistake("sheet_bad_per_page", {"--per-page", "3"},
+                  "--per-page takes 1, 2, 4 or 6, not \"3\"",
+                  "--per-page には 1、2、4、6 のいずれかを指定してください（指定された値: \"3\"）"),
+    sheet_mistake("sheet_missing_title", {"--title"}, "a value must follow --title",
+                  "--title のあとに値を指定してください"),
     gen_mistake("gen_bad_needs", {"--needs", "hard"},
                 "--needs takes singles, box-line, hidden-pairs or any, not \"hard\"",
                 "--needs には singles、box-line、hidden-pairs、any のいずれかを指定してください"
@@ -409,7 +431,8 @@ const struct Help {
     const char* japanese;
 } HELPS[] = {{COACH, EXPECTED_DIR "/help.txt", EXPECTED_DIR "/help.ja.txt"},
              {RATER, EXPECTED_DIR "/rate_help.txt", EXPECTED_DIR "/rate_help.ja.txt"},
-             {GENERATOR, EXPECTED_DIR "/gen_help.txt", EXPECTED_DIR "/gen_help.ja.txt"}};
+             {GENERATOR, EXPECTED_DIR "/gen_help.txt", EXPECTED_DIR "/gen_help.ja.txt"},
+             {SHEETS, EXPECTED_DIR "/sheet_help.txt", EXPECTED_DIR "/sheet_help.ja.txt"}};
 
 // `--help | less`: the help goes to the pipe in the locale's language and character set.
 TEST(Help, InEachLanguageIntoAPipe) {
@@ -441,7 +464,8 @@ int columns_of(const std::string& utf8_line) {
 TEST(Help, FitsEightyColumnsInEachLanguage) {
     for (const char* name :
          {"help.txt", "help.ja.txt", "rate_help.txt", "rate_help.ja.txt", "gen_help.txt",
-          "gen_help.ja.txt", "gen_usage.txt", "gen_usage.ja.txt"}) {
+          "gen_help.ja.txt", "gen_usage.txt", "gen_usage.ja.txt", "sheet_help.txt",
+          "sheet_help.ja.txt", "sheet_usage.txt", "sheet_usage.ja.txt"}) {
         std::istringstream text(read_file(std::string(EXPECTED_DIR "/") + name));
         for (std::string line; std::getline(text, line);) {
             EXPECT_LE(columns_of(line), 80) << name << ": " << line;

@@ -57,6 +57,7 @@ TEST(UnwritableAnswers, FailTheRunAndSayWhyInEveryProgram) {
         {MASUMEKURI_BINARY, "masumekuri"},
         {RATE_BINARY, "masumekuri-rate"},
         {GEN_BINARY, "masumekuri-gen"},
+        {SHEET_BINARY, "masumekuri-sheet"},
     };
     RunSetup full;
     full.output = Output::FULL_DEVICE;
