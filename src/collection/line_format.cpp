@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <cstring>
 
+namespace {
+
 // What a byte is to a line, by table: the loop below runs once for every byte read.
 enum ByteClass : uint8_t {
     BYTE_OTHER,
@@ -18,6 +20,8 @@ enum ByteClass : uint8_t {
 struct ByteClasses {
     ByteClass of[256];
 };
+
+}  // namespace
 
 static constexpr ByteClass class_of(int byte) {
     if ((byte >= '0' && byte <= '9') || byte == '.') return BYTE_CELL;

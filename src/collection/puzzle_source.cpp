@@ -12,6 +12,8 @@
 // The coach's puzzle file ends at a byte 26 (Ctrl+Z), as a text file does on its console.
 enum { GRID_END_MARK = 26 };
 
+namespace {
+
 // What lines make: a puzzle, or a problem that is skipped.
 enum FindingKind { FOUND_PUZZLE, FOUND_SHORT_LINE, FOUND_SHORT_ROWS, FOUND_BAD_ROW };
 
@@ -35,6 +37,8 @@ struct GridRows {
     int bad_cells;
     bool bad_text;
 };
+
+}  // namespace
 
 // The grid's nine lines are in, or it has ended before them.
 static void end_grid(GridRows& grid, FindingSink found) {

@@ -1,6 +1,7 @@
 #include "platform/standard_c.h"
 
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -54,4 +55,15 @@ void exit_process(int status) {
     flush_output();
     // exit() runs the atexit handlers (on a terminal, the one that puts its settings back).
     std::exit(status);
+}
+
+// The last stop signal noted; the handler only notes it, as a handler safely can.
+static volatile std::sig_atomic_t noted_signal = 0;
+
+void note_signal(int signal) {
+    noted_signal = signal;
+}
+
+int stop_signal_noted() {
+    return noted_signal;
 }

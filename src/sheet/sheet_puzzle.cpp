@@ -48,12 +48,16 @@ static void mark_box(bool (&cells)[81], int top, int left) {
     for (int i = 0; i < 9; i++) cells[cell_of(top + i / 3, left + i % 3)] = true;
 }
 
+namespace {
+
 // The box-line step in a stack (columns) or a band (rows), seen through its 3x3 table of
 // segments, line i against box j, as the engine sees it:
 // count[i][j] is how many cells of segment (i, j) held the digit before the step.
 struct SegmentTable {
     int count[3][3];
 };
+
+}  // namespace
 
 static SegmentTable count_segments(const CandidateGrid& grid, int digit, bool stack, int first) {
     SegmentTable table = {};

@@ -7,6 +7,8 @@
 #include <csignal>
 #include <cstdlib>
 
+#include "platform/standard_c.h"
+
 uint64_t process_id() {
     return static_cast<uint64_t>(getpid());
 }
@@ -45,16 +47,6 @@ std::size_t read_some_bytes(std::FILE* stream, unsigned char* buffer, std::size_
     }
 }
 
-namespace {
-
-volatile std::sig_atomic_t noted_signal = 0;
-
-void note_signal(int signal) {
-    noted_signal = signal;
-}
-
-}  // namespace
-
 void note_stop_signals() {
     struct sigaction action = {};
     action.sa_handler = note_signal;
@@ -69,10 +61,6 @@ void note_stop_signals() {
         if (sigaction(signal, nullptr, &previous) == 0 && previous.sa_handler == SIG_IGN) continue;
         sigaction(signal, &action, nullptr);
     }
-}
-
-int stop_signal_noted() {
-    return noted_signal;
 }
 
 void end_by_signal(int signal) {

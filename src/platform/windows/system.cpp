@@ -9,6 +9,8 @@
 #include <csignal>
 #include <cstdlib>
 
+#include "platform/standard_c.h"
+
 uint64_t process_id() {
     return static_cast<uint64_t>(_getpid());
 }
@@ -46,23 +48,9 @@ std::size_t read_some_bytes(std::FILE* stream, unsigned char* buffer, std::size_
     return 0;
 }
 
-namespace {
-
-volatile std::sig_atomic_t noted_signal = 0;
-
-void note_signal(int signal) {
-    noted_signal = signal;
-}
-
-}  // namespace
-
 void note_stop_signals() {
     std::signal(SIGINT, note_signal);
     std::signal(SIGTERM, note_signal);
-}
-
-int stop_signal_noted() {
-    return noted_signal;
 }
 
 void end_by_signal(int signal) {
