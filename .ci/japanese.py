@@ -4,20 +4,23 @@
 Japanese puts no space between words, yet roff joins two source lines with one, and so
 does Markdown inside a paragraph: a sentence split across lines reads with a gap in it.
 In a manual page as man renders it, a line must also not start with a closing mark
-(。、）」...) nor end with an opening one (（「...). In Markdown source, a paragraph or a
-list item must stay on one line.
+(。、）」...) nor end with an opening one (（「...), must fit the page (a wide character
+takes two columns), and at the standard width of 80 columns no paragraph may end with a
+line of one or two Japanese characters (「す。」 alone). In Markdown source, a paragraph
+or a list item must stay on one line.
 
-    japanese.py [--broken] [--page LABEL FILE]... [--markdown FILE]...
+    japanese.py [--broken] [--page LABEL COLUMNS FILE]... [--markdown FILE]...
 
---page takes a page as rendered by man, --markdown a Markdown source. Each finding is one
-line, LABEL:LINE: [rule] text; the status is 1 when there is one. With --broken every
-input is a sample of faults: each must trip every rule that applies to it, and the
-status is 1 when one does not, so that a check that finds nothing cannot pass.
+--page takes a page as rendered by man at COLUMNS, --markdown a Markdown source. Each
+finding is one line, LABEL:LINE: [rule] text; the status is 1 when there is one. With
+--broken every input is a sample of faults: each must trip every rule that applies to it,
+and the status is 1 when one does not, so that a check that finds nothing cannot pass.
 """
 
 import argparse
 import re
 import sys
+import unicodedata
 
 # Kana, kanji, CJK punctuation and full-width forms; not U+3000, the ideographic space.
 JAPANESE = "\u3001-\u303f\u3040-\u30ff\u3400-\u4dbf\u4e00-\u9fff\uf900-\ufaff\uff01-\uff9f"
@@ -33,7 +36,10 @@ JOIN = "(?<! ) (?! )"
 SPACE_BETWEEN = re.compile(f"[{JAPANESE}]{JOIN}[{JAPANESE}]")
 SPACE_BESIDE_MARK = re.compile(f"[{MARKS}]{JOIN}|{JOIN}[{MARKS}]")
 
-PAGE_RULES = ("space-between-japanese", "space-beside-mark", "line-start", "line-end")
+PAGE_RULES = ("space-between-japanese", "space-beside-mark", "line-start", "line-end",
+              "too-wide")
+STANDARD_COLUMNS = 80
+STANDARD_PAGE_RULES = PAGE_RULES + ("short-last-line",)
 MARKDOWN_RULES = ("space-between-japanese", "space-beside-mark", "line-break-in-paragraph")
 
 
@@ -44,13 +50,36 @@ def spacing_faults(text):
         yield "space-beside-mark"
 
 
-def page_faults(line):
-    text = line.strip().removeprefix("• ")  # a list item's bullet and its gap
-    yield from spacing_faults(text)
-    if text[:1] and text[0] in CLOSING:
-        yield "line-start"
-    if text[-1:] and text[-1] in OPENING:
-        yield "line-end"
+def columns(text):
+    """The columns a terminal gives the text: two for a wide character."""
+    return sum(2 if unicodedata.east_asian_width(c) in "WF" else 1 for c in text)
+
+
+def indent(line):
+    return len(line) - len(line.lstrip(" "))
+
+
+# One or two Japanese characters and the closing marks after them: on the last line of a
+# paragraph (a blank or a less indented line follows), a remnant such as 「す。」.
+SHORT_LINE = re.compile(f"[{JAPANESE}]{{1,2}}[{CLOSING}]*")
+
+
+def page_faults(lines, width):
+    """Yields (line number, rule, line) for a page rendered at width columns."""
+    for number, line in enumerate(lines, 1):
+        text = line.strip().removeprefix("• ")  # a list item's bullet and its gap
+        for rule in spacing_faults(text):
+            yield number, rule, line
+        if text[:1] and text[0] in CLOSING:
+            yield number, "line-start", line
+        if text[-1:] and text[-1] in OPENING:
+            yield number, "line-end", line
+        if columns(line) > width:
+            yield number, "too-wide", line
+        if width == STANDARD_COLUMNS and SHORT_LINE.fullmatch(text):
+            following = lines[number] if number < len(lines) else ""
+            if not following.strip() or indent(following) < indent(line):
+                yield number, "short-last-line", line
 
 
 FENCE = re.compile(r"\s*(```|~~~)")
@@ -105,17 +134,17 @@ def read_lines(path):
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--broken", action="store_true")
-    parser.add_argument("--page", nargs=2, action="append", default=[], metavar=("LABEL", "FILE"))
+    parser.add_argument("--page", nargs=3, action="append", default=[],
+                        metavar=("LABEL", "COLUMNS", "FILE"))
     parser.add_argument("--markdown", action="append", default=[], metavar="FILE")
     arguments = parser.parse_args()
     sys.stdout.reconfigure(encoding="utf-8")
 
     inputs = []  # (label, rules that apply, findings)
-    for label, path in arguments.page:
-        findings = [(number, rule, line)
-                    for number, line in enumerate(read_lines(path), 1)
-                    for rule in page_faults(line)]
-        inputs.append((label, PAGE_RULES, findings))
+    for label, width, path in arguments.page:
+        width = int(width)
+        rules = STANDARD_PAGE_RULES if width == STANDARD_COLUMNS else PAGE_RULES
+        inputs.append((label, rules, list(page_faults(read_lines(path), width))))
     for path in arguments.markdown:
         inputs.append((path, MARKDOWN_RULES, list(markdown_faults(read_lines(path)))))
 

@@ -2,8 +2,10 @@
 # The Japanese documents as a Japanese reader sees them: every page under doc/man/ja,
 # rendered by man at 80 and at 60 columns under ja_JP.UTF-8, and README.ja.md, checked by
 # .ci/japanese.py (stray spaces between Japanese words, closing marks starting a line,
-# opening ones ending it, line breaks inside a Markdown paragraph). A sample with every
-# fault goes through the same steps first and must trip every rule.
+# opening ones ending it, lines wider than the page, a paragraph ending in a line of one
+# or two characters at 80 columns, line breaks inside a Markdown paragraph). At 60
+# columns the examples may run over: the page is checked there without them. A sample
+# with every fault goes through the same steps first and must trip every rule.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -25,7 +27,7 @@ export LOCPATH=$work
 
 # check [--broken] MARKDOWN PAGE...: each page rendered at both widths, as man shows it
 # in a pipe (man strips the bold and underline), and anything man says on standard
-# error is a fault too.
+# error is a fault too. The narrower rendering leaves out the examples (.EX to .EE).
 check() {
     local arguments=()
     if [ "$1" = --broken ]; then
@@ -34,17 +36,30 @@ check() {
     fi
     arguments+=(--markdown "$1")
     shift
-    local page width rendered
+    local page width source rendered label
     for page in "$@"; do
         for width in 80 60; do
+            source=$page
+            label="$page at $width columns"
+            if [ "$width" -lt 80 ]; then
+                source="$work/$(basename "$page").without-examples"
+                sed '/^\.EX/,/^\.EE/d' "$page" >"$source"
+                label+=" without its examples"
+            fi
             rendered="$work/$(basename "$page").$width"
-            LC_ALL=ja_JP.UTF-8 MANWIDTH=$width man -l "$page" >"$rendered" 2>"$work/err"
+            # groff 1.22.4 loops for ever on a word too long for the line right after a
+            # Japanese character; a page that hangs it is a fault too.
+            if ! LC_ALL=ja_JP.UTF-8 MANWIDTH=$width timeout 60 man -l "$source" \
+                >"$rendered" 2>"$work/err"; then
+                echo "man -l $page at $width columns failed or hung" >&2
+                exit 1
+            fi
             if [ -s "$work/err" ]; then
                 echo "man -l $page at $width columns warned:" >&2
                 cat "$work/err" >&2
                 exit 1
             fi
-            arguments+=(--page "$page at $width columns" "$rendered")
+            arguments+=(--page "$label" "$width" "$rendered")
         done
     done
     python3 .ci/japanese.py "${arguments[@]}"

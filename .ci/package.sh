@@ -54,9 +54,12 @@ for page in "${japanese_pages[@]}"; do
 done
 
 echo "+ building the program and its Debian package"
-# With the hardening flags Debian builds its own packages with.
+# With the hardening flags Debian builds its own packages with, and CI as the builder
+# named in the Maintainer field (unless the environment names one, as for dch).
 export DEB_BUILD_MAINT_OPTIONS=hardening=+all
+maintainer="${DEBFULLNAME:-masumekuri CI} <${DEBEMAIL:-ci@masumekuri.invalid}>"
 cmake -S . -B build-package -DMASUMEKURI_WERROR=ON -DCMAKE_INSTALL_PREFIX=/usr \
+    -DMASUMEKURI_MAINTAINER="$maintainer" \
     -DCMAKE_CXX_FLAGS="$(dpkg-buildflags --get CPPFLAGS) $(dpkg-buildflags --get CXXFLAGS)" \
     -DCMAKE_EXE_LINKER_FLAGS="$(dpkg-buildflags --get LDFLAGS)" \
     >"$work/configure.log" 2>&1 || { cat "$work/configure.log"; exit 1; }
@@ -69,10 +72,11 @@ echo "+ the install (DESTDIR)"
 DESTDIR="$work/stage" cmake --install build-package >/dev/null
 (cd "$work/stage" && find . -type f | sed 's|^\./||' | sort) >"$work/installed"
 (cd "$work/stage" && find . | sort)
-for file in usr/games/masumekuri usr/games/masumekuri-rate usr/games/masumekuri-gen \
+for file in usr/games/masumekuri usr/games/masumekuri-rate usr/games/masumekuri-gen usr/games/masumekuri-sheet \
     usr/share/man/man6/masumekuri.6 usr/share/man/ja/man6/masumekuri.6 \
     usr/share/man/man6/masumekuri-rate.6 usr/share/man/ja/man6/masumekuri-rate.6 \
     usr/share/man/man6/masumekuri-gen.6 usr/share/man/ja/man6/masumekuri-gen.6 \
+    usr/share/man/man6/masumekuri-sheet.6 usr/share/man/ja/man6/masumekuri-sheet.6 \
     usr/share/doc/masumekuri/README.md usr/share/doc/masumekuri/README.ja.md \
     usr/share/doc/masumekuri/LICENSE usr/share/doc/masumekuri/puzzles/singles.txt \
     usr/share/locale/ja/LC_MESSAGES/masumekuri.mo; do
@@ -91,7 +95,15 @@ if ! diff "$work/expected" "$work/packaged"; then
     echo "$deb does not hold what the install does (< install, > package)" >&2
     exit 1
 fi
-dpkg-deb --field "$deb" Section Depends
+dpkg-deb --field "$deb" Section Depends Maintainer
+[ "$(dpkg-deb --field "$deb" Maintainer)" = "$maintainer" ] ||
+    { echo "$deb: the Maintainer field is not \"$maintainer\"" >&2; exit 1; }
+# The description names every program the package installs.
+description=$(dpkg-deb --field "$deb" Description)
+for program in $(cd "$work/stage/usr/games" && ls); do
+    grep -qw -- "$program" <<<"$description" ||
+        { echo "$deb: the description does not name $program" >&2; exit 1; }
+done
 
 echo "+ installing the package"
 # Some minimal images tell dpkg to leave out manual pages, documents and message
@@ -110,14 +122,14 @@ echo "/usr/games/masumekuri: narrated singles.txt to the end, status 1"
 # Under a Japanese locale, made as a user makes it, every installed program finds the
 # installed catalogue.
 localedef -i ja_JP -f UTF-8 ja_JP.UTF-8
-for program in masumekuri masumekuri-rate masumekuri-gen; do
+for program in masumekuri masumekuri-rate masumekuri-gen masumekuri-sheet; do
     expected=tests/expected/help.ja.txt
     [ "$program" = masumekuri ] || expected=tests/expected/${program#masumekuri-}_help.ja.txt
     LANG=ja_JP.UTF-8 "/usr/games/$program" --help >"$work/help.out"
     cmp "$expected" "$work/help.out" ||
         { echo "/usr/games/$program --help under ja_JP.UTF-8 is not the Japanese help" >&2; exit 1; }
 done
-echo "/usr/games/masumekuri, masumekuri-rate and masumekuri-gen: Japanese help under ja_JP.UTF-8"
+echo "/usr/games/masumekuri, masumekuri-rate, masumekuri-gen and masumekuri-sheet: Japanese help under ja_JP.UTF-8"
 # The generator's puzzles, rated: each finished by the coach, with one solution.
 /usr/games/masumekuri-gen --count 3 --needs box-line --seed 1 >"$work/made.txt"
 /usr/games/masumekuri-rate "$work/made.txt" >"$work/rated.csv"
@@ -127,7 +139,11 @@ if [ "$(grep -c ',finished,yes,.*,1$' "$work/rated.csv")" -ne 3 ]; then
     exit 1
 fi
 echo "/usr/games/masumekuri-gen and masumekuri-rate: 3 puzzles made, rated finished and proper"
-for program in masumekuri masumekuri-rate masumekuri-gen; do
+/usr/games/masumekuri-sheet "$work/made.txt" >"$work/sheet.html"
+[ "$(grep -o 'data-solution="[1-9]*"' "$work/sheet.html" | wc -l)" -eq 3 ] ||
+    { echo "the installed sheets: 3 answers expected" >&2; exit 1; }
+echo "/usr/games/masumekuri-sheet: a sheet of the 3 puzzles with their answers"
+for program in masumekuri masumekuri-rate masumekuri-gen masumekuri-sheet; do
     [ "$(man -w "$program")" = "/usr/share/man/man6/$program.6.gz" ]
     [ "$(man -w -L ja "$program")" = "/usr/share/man/ja/man6/$program.6.gz" ]
 done
@@ -139,7 +155,7 @@ echo "man -w finds the English and the Japanese pages; all render cleanly"
 
 echo "+ removing the package"
 dpkg -r masumekuri
-for path in /usr/games/masumekuri /usr/games/masumekuri-rate /usr/games/masumekuri-gen \
+for path in /usr/games/masumekuri /usr/games/masumekuri-rate /usr/games/masumekuri-gen /usr/games/masumekuri-sheet \
     /usr/share/doc/masumekuri /usr/share/man/man6/masumekuri.6.gz \
     /usr/share/locale/ja/LC_MESSAGES/masumekuri.mo; do
     [ ! -e "$path" ] || { echo "$path is still there after dpkg -r" >&2; exit 1; }

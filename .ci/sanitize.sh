@@ -36,7 +36,8 @@ ctest --test-dir build-sanitize --output-on-failure --no-tests=error -j"$jobs"
 echo "+ valgrind memcheck"
 cmake -S . -B build-valgrind -DCMAKE_CXX_COMPILER=g++ -DMASUMEKURI_SANITIZE=OFF \
     -DBUILD_TESTING=OFF -DMASUMEKURI_WERROR=ON
-cmake --build build-valgrind -j"$jobs" --target masumekuri masumekuri-rate masumekuri-gen
+cmake --build build-valgrind -j"$jobs" --target masumekuri masumekuri-rate masumekuri-gen \
+    masumekuri-sheet
 for puzzle in puzzles/*.txt; do
     status=0
     setsid --wait valgrind --quiet --error-exitcode=99 --leak-check=full \
@@ -73,3 +74,16 @@ for needs in singles box-line hidden-pairs; do
     fi
 done
 echo "valgrind on masumekuri-gen: clean"
+
+# 5. The sheets under memcheck: the samples (among them one with more than one solution and
+# one with none: status 1) and a title that goes through the conversion to UTF-8.
+status=0
+valgrind --quiet --error-exitcode=99 --leak-check=full \
+    --errors-for-leak-kinds=definite,indirect,possible --track-origins=yes \
+    ./build-valgrind/masumekuri-sheet --title 'ボックス・ライン' puzzles/*.txt \
+    >build-valgrind/sheet.html || status=$?
+if [ "$status" -ne 1 ]; then
+    echo "valgrind on masumekuri-sheet: exit status $status, expected 1 (99: memcheck errors)" >&2
+    exit 1
+fi
+echo "valgrind on masumekuri-sheet: clean, $(grep -o 'data-puzzle=' build-valgrind/sheet.html | wc -l) puzzles drawn"

@@ -26,7 +26,7 @@ clean_up() {
 trap clean_up EXIT
 
 jobs=$(nproc)
-echo "+ cross-compiling masumekuri.exe, masumekuri-rate.exe, masumekuri-gen.exe and the zip"
+echo "+ cross-compiling masumekuri.exe, masumekuri-rate.exe, masumekuri-gen.exe, masumekuri-sheet.exe and the zip"
 cmake -S . -B build-ci-windows -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake -DMASUMEKURI_WERROR=ON \
     >"$work/configure.log" 2>&1 || { cat "$work/configure.log"; exit 1; }
 cmake --build build-ci-windows -j"$jobs"
@@ -37,7 +37,7 @@ echo "$zip: $(stat -c %s "$zip") bytes"
 mkdir "$work/unpacked"
 (cd "$work/unpacked" && cmake -E tar xf "$zip")
 unpacked=$(ls -d "$work"/unpacked/masumekuri-*)
-for file in masumekuri.exe masumekuri-rate.exe masumekuri-gen.exe README.md README.ja.md LICENSE \
+for file in masumekuri.exe masumekuri-rate.exe masumekuri-gen.exe masumekuri-sheet.exe README.md README.ja.md LICENSE \
     puzzles/singles.txt; do
     [ -f "$unpacked/$file" ] || { echo "$zip lacks $file" >&2; exit 1; }
 done
@@ -46,7 +46,7 @@ done
 echo "+ building the Linux programs to compare with"
 cmake -S . -B build-ci-posix -DMASUMEKURI_WERROR=ON >"$work/configure.log" 2>&1 ||
     { cat "$work/configure.log"; exit 1; }
-cmake --build build-ci-posix -j"$jobs" --target masumekuri masumekuri-rate masumekuri-gen
+cmake --build build-ci-posix -j"$jobs" --target masumekuri masumekuri-rate masumekuri-gen masumekuri-sheet
 
 # $work/windows.out must be $work/linux.out with each line ended by CR LF.
 same_output() {
@@ -97,6 +97,8 @@ run_both masumekuri-rate "$unpacked/puzzles/box_line.txt"
 [ "$last_status" -eq 0 ] || { echo "the rater did not exit with 0"; exit 1; }
 run_both masumekuri-gen --count 5 --needs box-line --seed 1
 [ "$last_status" -eq 0 ] || { echo "the generator did not exit with 0"; exit 1; }
+run_both masumekuri-sheet --title 'Box-line lesson' "$unpacked/puzzles/box_line.txt"
+[ "$last_status" -eq 0 ] || { echo "the sheets did not exit with 0"; exit 1; }
 
 # The keys, through the console itself: the Windows program runs on a pseudo console and
 # gets each key as the console's key events (console_keys.exe, built here with MinGW), the

@@ -13,9 +13,24 @@ else()
     set(doc_destination ${CMAKE_INSTALL_DOCDIR})
 endif()
 
-# The rater and the generator go beside the coach: the package is a game, and Debian files
-# every program of a game in games/. The Windows zip holds all three.
-install(TARGETS masumekuri masumekuri-rate masumekuri-gen RUNTIME DESTINATION ${games_destination})
+# The programs look for the message catalogue from their own folder, by the way from the
+# games folder to the locale folder, so that it is found wherever both were put
+# (`cmake --install --prefix DIR`, a package's /usr); then in the configured place.
+if(MASUMEKURI_NLS)
+    set(games_folder ${MASUMEKURI_INSTALL_GAMESDIR})
+    if(NOT IS_ABSOLUTE ${games_folder})
+        set(games_folder ${CMAKE_INSTALL_PREFIX}/${games_folder})
+    endif()
+    file(RELATIVE_PATH locale_from_games ${games_folder} ${CMAKE_INSTALL_FULL_LOCALEDIR})
+    target_compile_definitions(masumekuri_messages PRIVATE
+        MASUMEKURI_LOCALEDIR="${CMAKE_INSTALL_FULL_LOCALEDIR}"
+        MASUMEKURI_LOCALEDIR_FROM_PROGRAM="${locale_from_games}")
+endif()
+
+# The rater, the generator and the sheets go beside the coach: the package is a game, and
+# Debian files every program of a game in games/. The Windows zip holds all four.
+install(TARGETS masumekuri masumekuri-rate masumekuri-gen masumekuri-sheet
+        RUNTIME DESTINATION ${games_destination})
 install(FILES README.md README.ja.md LICENSE DESTINATION ${doc_destination})
 
 # The samples a player can try; benchmark.txt is the benchmark's input, not one of them.

@@ -7,7 +7,13 @@ through it in Japanese, one key press at a time: which column, row or box
 to look at, which number to look for, and the one cell left for it. When
 no such placement is visible, it removes candidates by box-line
 interaction and hidden pairs and says what it removed. It runs in a
-terminal and speaks UTF-8 or Shift_JIS, as the locale asks.")
+terminal and speaks UTF-8 or Shift_JIS, as the locale asks.
+
+The package holds these programs: masumekuri, the coach;
+masumekuri-rate, which rates collections of puzzles with the coach's
+engine; masumekuri-gen, which makes puzzles that need the techniques
+asked for; masumekuri-sheet, which lays puzzles out on printable HTML
+sheets.")
 set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
 set(CPACK_STRIP_FILES ON)
 
@@ -17,8 +23,31 @@ if(WIN32)
 else()
     set(CPACK_GENERATOR DEB)
     set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
-    set(MASUMEKURI_MAINTAINER "the masumekuri authors <masumekuri@example.org>"
-        CACHE STRING "The Debian package's Maintainer field")
+    # The Maintainer field names whoever builds the package. By default it is taken as
+    # Debian's own tools (dch, debuild) take it: the name from DEBFULLNAME (else NAME),
+    # the address from DEBEMAIL (else EMAIL), and where they are not set, the login name
+    # and login@host.
+    set(login "$ENV{LOGNAME}")
+    if(login STREQUAL "")
+        execute_process(COMMAND id -un OUTPUT_VARIABLE login OUTPUT_STRIP_TRAILING_WHITESPACE
+                        ERROR_QUIET)
+    endif()
+    cmake_host_system_information(RESULT host QUERY FQDN)
+    # The first of the variables that is set and not empty, else `otherwise`.
+    function(first_set result otherwise)
+        foreach(variable IN LISTS ARGN)
+            if(NOT "$ENV{${variable}}" STREQUAL "")
+                set(${result} "$ENV{${variable}}" PARENT_SCOPE)
+                return()
+            endif()
+        endforeach()
+        set(${result} "${otherwise}" PARENT_SCOPE)
+    endfunction()
+    first_set(maintainer_name "${login}" DEBFULLNAME NAME)
+    first_set(maintainer_address "${login}@${host}" DEBEMAIL EMAIL)
+    set(MASUMEKURI_MAINTAINER "${maintainer_name} <${maintainer_address}>"
+        CACHE STRING "The Debian package's Maintainer field, \"Name <address>\" of whoever \
+builds the package (default: DEBFULLNAME and DEBEMAIL, as dch takes them)")
     set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${MASUMEKURI_MAINTAINER}")
     set(CPACK_DEBIAN_PACKAGE_SECTION games)
     set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)

@@ -1,8 +1,10 @@
 // The rater's reading of one input on arbitrary bytes, from a file that can be read
 // again and from a stream that cannot, against a model that works a different way: the
-// input split at its line ends into lines, each judged on its own, and then looked over
-// for rows, each grid gathered ahead from its first row; and when neither a line nor a
-// grid holds a puzzle, the coach's own reader over the whole input.
+// input split at its line ends into lines, each judged on its own a run of cells at a
+// time, and then looked over for rows, each grid gathered ahead from its first line of
+// nine cells; and when no line holds 9 or 81 cells, the coach's own reader over the
+// whole input.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -18,15 +20,15 @@ namespace {
 
 // A finding, as the reading reports it or as the model expects it.
 struct Finding {
-    char kind;  // 'p' puzzle, 's' short line, 'r' short rows, 'g' short coach grid
+    char kind;  // 'p' puzzle, 's' short line, 'r' short rows, 'b' bad row, 'c' coach's reading
     uint64_t line;
-    int count;  // cells of a short line or coach grid, rows of short rows
-    bool saw_dot;
+    int count;  // cells of a short line or a bad row, rows of short rows
+    bool text;  // a bad row with a letter
     int8_t cells[81];
 };
 
 bool same(const Finding& a, const Finding& b) {
-    return a.kind == b.kind && a.line == b.line && a.count == b.count && a.saw_dot == b.saw_dot &&
+    return a.kind == b.kind && a.line == b.line && a.count == b.count && a.text == b.text &&
            std::memcmp(a.cells, b.cells, sizeof a.cells) == 0;
 }
 
@@ -44,19 +46,22 @@ void on_short_line(void*, uint64_t line, int cells) {
 void on_short_rows(void*, uint64_t line, int rows) {
     found.push_back({'r', line, rows, false, {}});
 }
+void on_bad_row(void*, uint64_t line, int cells, bool text) {
+    found.push_back({'b', line, cells, text, {}});
+}
 void on_unlisted(void*, uint64_t, uint64_t, uint64_t) {
     CHECK(false);  // an input of a fuzzing run has too few lines to fill the store
 }
-void on_short_coach_grid(void*, const CellReader& grid) {
-    found.push_back({'g', 1, grid.cells, grid.saw_dot, {}});
+void on_coach_reading(void*) {
+    found.push_back({'c', 1, 0, false, {}});
 }
 void on_bytes_read(void*, uint64_t count) {
     CHECK(count > bytes_reported);
     bytes_reported = count;
 }
 
-const SourceSink recorder = {nullptr,     on_puzzle,           on_short_line, on_short_rows,
-                             on_unlisted, on_short_coach_grid, on_bytes_read};
+const SourceSink recorder = {nullptr,    on_puzzle,   on_short_line,    on_short_rows,
+                             on_bad_row, on_unlisted, on_coach_reading, on_bytes_read};
 
 // The coach's reader over the bytes, each handed out alone; a byte 26 ends them.
 const uint8_t* grid_data;
@@ -68,53 +73,114 @@ int next_grid_byte() {
     return grid_data[grid_position++];
 }
 
-// One line of the model: its kind and its first cells.
-enum ModelKind { SKIPPED, TEXT, RULE, ROW, SHORT, PUZZLE };
+// One line of the model: its kind, its cells, and whether it shows the input is read by
+// lines (9 cells, or 81 counted one by one).
+enum ModelKind { SKIPPED, TEXT, HEADING, RULE, ROW, SHORT, PUZZLE };
 
 struct ModelLine {
     ModelKind kind;
     int count;
+    bool text;
+    bool by_lines;
     int8_t cells[81];
 };
+
+bool is_cell(uint8_t byte) {
+    return (byte >= '0' && byte <= '9') || byte == '.';
+}
+
+bool is_blank(uint8_t byte) {
+    return byte == ' ' || byte == '\t';
+}
 
 bool is_rule_byte(uint8_t byte) {
     return std::strchr("-+|=*", byte) != nullptr && byte != 0;
 }
 
+int8_t cell_value(uint8_t byte) {
+    return static_cast<int8_t>(byte == '.' || byte == '0' ? -1 : byte - '1');
+}
+
+// The line cut at its comment, then taken a run of cells at a time: a run that could
+// complete the 81 cells does; else a run of ten or more replaces the cells before it and
+// ends them; else a run joins them while nothing has ended them. A letter before the
+// first cell makes text before; after it, text after, and after a blank (in a line with
+// no text before) it ends the cells.
 ModelLine judge_line(const uint8_t* bytes, size_t length) {
-    ModelLine line = {SKIPPED, 0, {}};
+    ModelLine line = {SKIPPED, 0, false, false, {}};
+    size_t end = 0;
     bool blank = true;
-    bool rule = true;
-    for (size_t i = 0; i < length; i++) {
-        const uint8_t byte = bytes[i];
-        if (byte == '#' || (byte == '%' && blank)) {
-            if (blank) return line;  // a comment line
-            break;
-        }
-        if (byte == ' ' || byte == '\t') continue;
-        blank = false;
-        if ((byte >= '0' && byte <= '9') || byte == '.') {
-            if (line.count < 81) {
-                line.cells[line.count] = static_cast<int8_t>(byte == '.' ? -1 : byte - '1');
-            }
-            line.count++;
-        } else if (!is_rule_byte(byte)) {
-            rule = false;
-        }
+    for (; end < length; end++) {
+        if (bytes[end] == '#' || (bytes[end] == '%' && blank)) break;
+        if (!is_blank(bytes[end])) blank = false;
     }
-    if (blank) return line;
-    if (line.count >= 81) {
+    if (blank) return line;  // blank, or a comment from its first byte that is not blank
+    bool rule = true;
+    bool text_before = false;
+    bool text_after = false;
+    bool taking = true;
+    bool long_run = false;
+    bool blank_after_cell = false;
+    int runs = 0;
+    int all_cells = 0;
+    for (size_t i = 0; i < end && line.count < 81;) {
+        const uint8_t byte = bytes[i];
+        if (!is_cell(byte)) {
+            if (is_blank(byte) && line.count > 0) blank_after_cell = true;
+            if (!is_blank(byte) && !is_rule_byte(byte)) {
+                rule = false;
+                if (line.count == 0) {
+                    text_before = true;
+                } else if (taking) {
+                    text_after = true;
+                    if (blank_after_cell && !text_before) taking = false;
+                }
+            }
+            i++;
+            continue;
+        }
+        size_t run_end = i;
+        while (run_end < end && is_cell(bytes[run_end])) run_end++;
+        const int run = static_cast<int>(run_end - i);
+        all_cells = std::min(81, all_cells + run);
+        rule = false;
+        blank_after_cell = false;
+        const int before_long = std::min(run, 9);
+        if (taking && line.count + before_long >= 81) {
+            for (size_t j = i; line.count < 81; j++)
+                line.cells[line.count++] = cell_value(bytes[j]);
+            runs++;
+        } else if (run >= 10) {
+            line.count = 0;
+            for (size_t j = i; j < run_end && line.count < 81; j++) {
+                line.cells[line.count++] = cell_value(bytes[j]);
+            }
+            runs = 1;
+            long_run = true;
+            text_after = false;
+            taking = false;
+        } else if (taking) {
+            for (size_t j = i; j < run_end; j++) line.cells[line.count++] = cell_value(bytes[j]);
+            runs++;
+        }
+        i = run_end;
+    }
+    // Cells after the 81st still count for all_cells: it stops at 81 anyway.
+    line.text = text_before || text_after;
+    line.by_lines = line.count == 9 || all_cells == 81;
+    if (line.count == 81) {
         line.kind = PUZZLE;
-    } else if (line.count == 9) {
-        line.kind = ROW;
-    } else if (line.count > 0) {
-        line.kind = SHORT;
-    } else {
+    } else if (line.count == 0) {
         line.kind = rule ? RULE : TEXT;
+    } else if (text_before && !long_run && (line.count < 9 || runs == 1)) {
+        line.kind = HEADING;
+    } else if (line.count == 9 && !line.text) {
+        line.kind = ROW;
+    } else {
+        line.kind = SHORT;
     }
     return line;
 }
-
 // The lines, split at LF, CR LF and a lone CR; a last line without an end counts.
 std::vector<ModelLine> split_lines(const uint8_t* data, size_t size) {
     std::vector<ModelLine> lines;
@@ -129,55 +195,75 @@ std::vector<ModelLine> split_lines(const uint8_t* data, size_t size) {
     return lines;
 }
 
+// A grid from its first line, gathered ahead: up to nine lines with cells over rules.
+// Returns the line after the last one it took.
+size_t gather_grid(const std::vector<ModelLine>& lines, size_t first, Finding& grid) {
+    grid = {'p', first + 1, 81, false, {}};
+    int taken = 0;
+    const ModelLine* bad = nullptr;
+    uint64_t bad_line = 0;
+    size_t next = first;
+    for (; next < lines.size() && taken < 9; next++) {
+        const ModelLine& line = lines[next];
+        if (line.kind == RULE) continue;
+        if (line.kind != ROW && line.kind != SHORT) break;
+        if (line.kind == ROW) std::memcpy(grid.cells + taken * 9, line.cells, 9);
+        if (line.kind == SHORT && bad == nullptr) {
+            bad = &line;
+            bad_line = next + 1;
+        }
+        taken++;
+    }
+    if (bad != nullptr && taken == 1) {
+        grid = {'s', bad_line, bad->count, false, {}};
+    } else if (bad != nullptr) {
+        grid = {'b', bad_line, bad->count, bad->text, {}};
+    } else if (taken < 9) {
+        grid = {'r', first + 1, taken, false, {}};
+    }
+    return next;
+}
+
 std::vector<Finding> model(const uint8_t* data, size_t size) {
     const std::vector<ModelLine> lines = split_lines(data, size);
     std::vector<Finding> findings;
-    bool any_puzzle = false;
+    bool by_lines = false;
     bool any_line = false;
-    for (size_t i = 0; i < lines.size(); i++) {
+    for (size_t i = 0; i < lines.size();) {
         const uint64_t number = i + 1;
         const ModelLine& line = lines[i];
         any_line = any_line || line.kind != SKIPPED;
-        if (line.kind == SHORT) findings.push_back({'s', number, line.count, false, {}});
+        by_lines = by_lines || line.by_lines;
+        if (line.kind == ROW || (line.kind == SHORT && line.count == 9)) {
+            Finding grid;
+            i = gather_grid(lines, i, grid);
+            findings.push_back(grid);
+            // The lines it took are all of 9 cells or decided by then.
+            continue;
+        }
+        if (line.kind == SHORT) {
+            findings.push_back({'s', number, line.count, false, {}});
+        }
         if (line.kind == PUZZLE) {
             Finding puzzle = {'p', number, 81, false, {}};
             std::memcpy(puzzle.cells, line.cells, 81);
             findings.push_back(puzzle);
-            any_puzzle = true;
         }
-        if (line.kind != ROW) continue;
-        // A grid: this row and those after it, over rules, up to nine.
-        Finding grid = {'p', number, 81, false, {}};
-        int rows = 0;
-        size_t next = i;
-        for (; next < lines.size() && rows < 9; next++) {
-            if (lines[next].kind == RULE) continue;
-            if (lines[next].kind != ROW) break;
-            std::memcpy(grid.cells + rows * 9, lines[next].cells, 9);
-            rows++;
-        }
-        if (rows == 9) {
-            any_puzzle = true;
-        } else {
-            grid = {'r', number, rows, false, {}};
-        }
-        findings.push_back(grid);
-        i = next - 1;  // the line that ended the grid is judged on its own next
+        i++;
     }
-    if (any_puzzle || !any_line) return findings;
+    if (by_lines || !any_line) return findings;
 
+    // No line of 9 or 81 cells: no grid and no puzzle, so only short lines were found.
     grid_data = data;
     grid_size = size;
     grid_position = 0;
     CellReader reader;
     const int8_t untouched = 100;
     for (int8_t& cell : board.cells) cell = untouched;
-    if (read_cells(next_grid_byte, reader)) {
-        Finding puzzle = {'p', 1, 81, false, {}};
-        std::memcpy(puzzle.cells, board.cells, 81);
-        return {puzzle};
-    }
-    return {{'g', 1, reader.cells, reader.saw_dot, {}}};
+    if (!read_cells(next_grid_byte, reader)) return findings;
+    Finding puzzle = {'p', 1, 81, false, {}};
+    std::memcpy(puzzle.cells, board.cells, 81);
+    return {{'c', 1, 0, false, {}}, puzzle};
 }
 
 // A stream over memory that cannot seek, as a pipe.

@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <cstring>
 
+namespace {
+
 // What a byte is to a line, by table: the loop below runs once for every byte read.
 enum ByteClass : uint8_t {
     BYTE_OTHER,
@@ -18,6 +20,8 @@ enum ByteClass : uint8_t {
 struct ByteClasses {
     ByteClass of[256];
 };
+
+}  // namespace
 
 static constexpr ByteClass class_of(int byte) {
     if ((byte >= '0' && byte <= '9') || byte == '.') return BYTE_CELL;
@@ -38,10 +42,47 @@ static constexpr ByteClasses classify_bytes() {
 
 static constexpr ByteClasses byte_classes = classify_bytes();
 
+// A run of LONG_RUN cells is a puzzle written out: the line's cells start again with it.
+static void start_again_at_run(LineState& line) {
+    std::memcpy(line.cells.cells, line.run_cells, sizeof line.run_cells);
+    line.cell_count = 9;
+    line.runs = 1;
+    line.long_run = true;
+    line.text_after = false;
+    line.taking = true;
+}
+
 static void take_cell(LineState& line, unsigned char byte) {
-    const bool empty = byte == '0' || byte == '.';
-    line.cells.cells[line.cell_count++] = static_cast<int8_t>(empty ? -1 : byte - '1');
+    const int8_t cell = static_cast<int8_t>(byte == '0' || byte == '.' ? -1 : byte - '1');
+    line.blank = false;
+    line.rule = false;
+    line.blank_after_cell = false;
+    if (line.all_cells < 81) line.all_cells++;
+    if (line.run < 9) line.run_cells[line.run] = cell;
+    if (++line.run == LONG_RUN) start_again_at_run(line);
+    if (!line.taking) return;
+    if (line.run == 1 && line.runs < 2) line.runs++;
+    line.cells.cells[line.cell_count++] = cell;
     if (line.cell_count == 81) line.cells_ended = true;
+}
+
+// A long run ends the line's cells where it ends.
+static void end_run(LineState& line) {
+    if (line.run >= LONG_RUN) line.taking = false;
+    line.run = 0;
+}
+
+static void take_letter(LineState& line) {
+    line.blank = false;
+    line.rule = false;
+    end_run(line);
+    if (line.cell_count == 0) {
+        line.text_before = true;
+    } else if (line.taking) {
+        line.text_after = true;
+        // A word after the cells of a line that starts with them: a label.
+        if (line.blank_after_cell && !line.text_before) line.taking = false;
+    }
 }
 
 static void start_comment(LineState& line) {
@@ -100,8 +141,6 @@ std::size_t take_line_bytes(LineState& line, const unsigned char* bytes, std::si
             case BYTE_CARRIAGE_RETURN:
                 return end_at_carriage_return(line, bytes, length, taken, ended);
             case BYTE_CELL:
-                line.blank = false;
-                line.rule = false;
                 take_cell(line, byte);
                 break;
             case BYTE_HASH:
@@ -112,16 +151,18 @@ std::size_t take_line_bytes(LineState& line, const unsigned char* bytes, std::si
                     start_comment(line);
                     break;
                 }
-                line.rule = false;
+                take_letter(line);
                 break;
             case BYTE_RULE:
                 line.blank = false;
+                end_run(line);
                 break;
             case BYTE_OTHER:
-                line.blank = false;
-                line.rule = false;
+                take_letter(line);
                 break;
             case BYTE_BLANK:
+                end_run(line);
+                if (line.cell_count > 0) line.blank_after_cell = true;
                 break;
         }
     }
@@ -129,10 +170,20 @@ std::size_t take_line_bytes(LineState& line, const unsigned char* bytes, std::si
     return find_line_end(line, bytes, length, taken, ended);
 }
 
+// A heading holds a few cells, or one number: a count or a name, not a row.
+static bool is_heading(const LineState& line) {
+    return line.text_before && !line.long_run && (line.cell_count < 9 || line.runs == 1);
+}
+
 LineKind line_kind(const LineState& line) {
     if (line.blank || line.comment) return LINE_SKIPPED;
     if (line.cell_count == 81) return LINE_PUZZLE;
-    if (line.cell_count == 9) return LINE_ROW;
-    if (line.cell_count > 0) return LINE_SHORT;
-    return line.rule ? LINE_RULE : LINE_TEXT;
+    if (line.cell_count == 0) return line.rule ? LINE_RULE : LINE_TEXT;
+    if (is_heading(line)) return LINE_HEADING;
+    if (line.cell_count == 9 && !line.text_before && !line.text_after) return LINE_ROW;
+    return LINE_SHORT;
+}
+
+bool shows_line_layout(const LineState& line) {
+    return !line.comment && (line.cell_count == 9 || line.all_cells == 81);
 }

@@ -1,82 +1,96 @@
 #include "collection/puzzle_source.h"
 
-#include <sys/stat.h>
 #include <sys/types.h>
 
 #include <cerrno>
 #include <cstring>
 
 #include "collection/line_format.h"
-
-#ifdef _WIN32
-#include <io.h>
-#define fileno _fileno
-#else
-#include <unistd.h>
-#endif
+#include "model/puzzle_text.h"
+#include "platform/system.h"
 
 // The coach's puzzle file ends at a byte 26 (Ctrl+Z), as a text file does on its console.
 enum { GRID_END_MARK = 26 };
 
+namespace {
+
 // What lines make: a puzzle, or a problem that is skipped.
-enum FindingKind { FOUND_PUZZLE, FOUND_SHORT_LINE, FOUND_SHORT_ROWS };
+enum FindingKind { FOUND_PUZZLE, FOUND_SHORT_LINE, FOUND_SHORT_ROWS, FOUND_BAD_ROW };
 
 struct Finding {
     FindingKind kind;
-    uint64_t line;       // the line it begins on
-    uint64_t start;      // the offset of that line from the input's start
-    int count;           // the cells of a short line, the rows of a short grid
+    uint64_t line;       // the line it is on: a grid's first row, or its first bad row
+    uint64_t start;      // the offset of a short line from the input's start
+    int count;           // the cells of a short line or a bad row, the rows of a short grid
+    bool text;           // a bad row: a letter among its cells
     const Board* cells;  // a puzzle's
 };
 
 using FindingSink = void (*)(const Finding& finding);
 
-// The rows of a grid taken so far.
+// The lines of a grid taken so far: rows, and bad rows in their place.
 struct GridRows {
     Board cells;
-    int rows;
+    int lines;
     uint64_t first_line;
-    uint64_t start;
+    uint64_t bad_line;  // the first bad row's, 0 while there is none
+    int bad_cells;
+    bool bad_text;
 };
 
+}  // namespace
+
+// The grid's nine lines are in, or it has ended before them.
 static void end_grid(GridRows& grid, FindingSink found) {
-    if (grid.rows > 0) found({FOUND_SHORT_ROWS, grid.first_line, grid.start, grid.rows, nullptr});
-    grid.rows = 0;
-}
-
-static void take_row(GridRows& grid, const LineState& line, uint64_t number, uint64_t start,
-                     FindingSink found) {
-    if (grid.rows == 0) {
-        grid.first_line = number;
-        grid.start = start;
+    if (grid.lines == 0) return;
+    if (grid.bad_line == grid.first_line && grid.lines == 1) {
+        // One line of nine cells with a letter among them, alone: a line, not a grid.
+        found({FOUND_SHORT_LINE, grid.bad_line, 0, grid.bad_cells, false, nullptr});
+    } else if (grid.bad_line > 0) {
+        found({FOUND_BAD_ROW, grid.bad_line, 0, grid.bad_cells, grid.bad_text, nullptr});
+    } else if (grid.lines == 9) {
+        found({FOUND_PUZZLE, grid.first_line, 0, 81, false, &grid.cells});
+    } else {
+        found({FOUND_SHORT_ROWS, grid.first_line, 0, grid.lines, false, nullptr});
     }
-    std::memcpy(&grid.cells.cells[grid.rows * 9], line.cells.cells, 9);
-    grid.rows++;
-    if (grid.rows < 9) return;
-    grid.rows = 0;
-    found({FOUND_PUZZLE, grid.first_line, grid.start, 81, &grid.cells});
+    grid.lines = 0;
+    grid.bad_line = 0;
 }
 
-// An ended line, and what it makes with the rows before it. Rules stand between rows
-// without ending a grid; every other line that is not a row ends the grid in progress.
+static void take_grid_line(GridRows& grid, const LineState& line, uint64_t number,
+                           FindingSink found) {
+    if (grid.lines == 0) grid.first_line = number;
+    if (line_kind(line) == LINE_ROW) {
+        std::memcpy(&grid.cells.cells[grid.lines * 9], line.cells.cells, 9);
+    } else if (grid.bad_line == 0) {
+        grid.bad_line = number;
+        grid.bad_cells = line.cell_count;
+        grid.bad_text = line.text_before || line.text_after;
+    }
+    if (++grid.lines == 9) end_grid(grid, found);
+}
+
+// An ended line, and what it makes with the rows before it. A grid starts at a line of
+// nine cells and takes the lines with cells after it, up to nine; rules stand between
+// them, and every other line ends it.
 static LineKind sort_line(GridRows& grid, const LineState& line, uint64_t number, uint64_t start,
                           FindingSink found) {
     const LineKind kind = line_kind(line);
     if (kind == LINE_RULE) return kind;
-    if (kind == LINE_ROW) {
-        take_row(grid, line, number, start, found);
+    if (kind == LINE_ROW || (kind == LINE_SHORT && (grid.lines > 0 || line.cell_count == 9))) {
+        take_grid_line(grid, line, number, found);
         return kind;
     }
     end_grid(grid, found);
-    if (kind == LINE_SHORT) found({FOUND_SHORT_LINE, number, start, line.cell_count, nullptr});
-    if (kind == LINE_PUZZLE) found({FOUND_PUZZLE, number, start, 81, &line.cells});
+    if (kind == LINE_SHORT)
+        found({FOUND_SHORT_LINE, number, start, line.cell_count, false, nullptr});
+    if (kind == LINE_PUZZLE) found({FOUND_PUZZLE, number, start, 81, false, &line.cells});
     return kind;
 }
 
 // The reading of one input. Fixed storage, reused for every input.
 static struct {
     std::FILE* input;
-    int descriptor;  // a terminal or a pipe, read with read(2); else -1, read through stdio
     const SourceSink* sink;
     off_t start;        // where the input began; -1 when it cannot be read again
     uint64_t consumed;  // bytes taken from the input
@@ -85,8 +99,8 @@ static struct {
     uint64_t line_number;  // of `line`, from 1
     uint64_t line_start;   // the offset of its first byte from `start`
     GridRows rows;
-    bool puzzle_found;  // a line of 81 cells or a whole grid: the input is read by lines
-    bool any_line;      // a line that is neither blank nor a comment was seen
+    bool by_lines;  // a line of 9 or 81 cells was seen: the input is read by lines
+    bool any_line;  // a line that is neither blank nor a comment was seen
 
     CellReader coach;  // the coach's reading of the whole input
     Board coach_cells;
@@ -123,10 +137,19 @@ static void feed_coach_reading(const unsigned char* bytes, std::size_t length) {
 
 static void report_problem(const Finding& problem) {
     const SourceSink& sink = *reading.sink;
-    if (problem.kind == FOUND_SHORT_LINE)
-        sink.short_line(sink.context, problem.line, problem.count);
-    if (problem.kind == FOUND_SHORT_ROWS)
-        sink.short_rows(sink.context, problem.line, problem.count);
+    switch (problem.kind) {
+        case FOUND_SHORT_LINE:
+            sink.short_line(sink.context, problem.line, problem.count);
+            break;
+        case FOUND_SHORT_ROWS:
+            sink.short_rows(sink.context, problem.line, problem.count);
+            break;
+        case FOUND_BAD_ROW:
+            sink.bad_row(sink.context, problem.line, problem.count, problem.text);
+            break;
+        case FOUND_PUZZLE:
+            break;
+    }
 }
 
 static void hold_problem(const Finding& problem) {
@@ -145,14 +168,10 @@ static int failure() {
     return errno != 0 ? errno : EIO;
 }
 
-// Only the problems come again: the relisting stops before the first puzzle.
-static void report_relisted(const Finding& finding) {
-    if (finding.kind != FOUND_PUZZLE) report_problem(finding);
-}
-
-// Reads the input again from the first problem not held up to the line before
-// `stop_line`, and reports its problems; then goes back to where the reading was. False
-// when the input cannot be read again.
+// Reads the input again from the first short line not held up to the line before
+// `stop_line`, and reports its short lines; then goes back to where the reading was.
+// Before the first line of 9 or 81 cells there is no grid and no puzzle, so every line
+// stands alone. False when the input cannot be read again.
 static bool relist_unheld_problems(uint64_t stop_line) {
     if (reading.start < 0) return false;
     const off_t resume = ftello(reading.input);
@@ -160,7 +179,6 @@ static bool relist_unheld_problems(uint64_t stop_line) {
     if (resume < 0 || fseeko(reading.input, first, SEEK_SET) != 0) return false;
 
     LineState line;
-    GridRows rows = {};
     uint64_t number = reading.unheld_first;
     while (number < stop_line) {
         const std::size_t count =
@@ -172,18 +190,20 @@ static bool relist_unheld_problems(uint64_t stop_line) {
             position +=
                 take_line_bytes(line, reading.relist_buffer + position, count - position, ended);
             if (!ended) continue;
-            sort_line(rows, line, number, 0, report_relisted);
+            if (line_kind(line) == LINE_SHORT) {
+                report_problem({FOUND_SHORT_LINE, number, 0, line.cell_count, false, nullptr});
+            }
             number++;
             line = LineState{};
         }
     }
-    end_grid(rows, report_relisted);
     std::clearerr(reading.input);
     if (fseeko(reading.input, resume, SEEK_SET) != 0) reading.error = failure();
     return true;
 }
 
-// At the first puzzle, on `line`: the problems before it were faults after all.
+// The short lines held back are faults after all: at the first line of 9 or 81 cells,
+// `line`, or at the end of an input that the coach's reading does not make a puzzle of.
 static void release_held_problems(uint64_t line) {
     const SourceSink& sink = *reading.sink;
     for (int i = 0; i < reading.held_count; i++) report_problem(reading.held[i]);
@@ -194,22 +214,22 @@ static void release_held_problems(uint64_t line) {
 }
 
 static void take_finding(const Finding& finding) {
-    if (finding.kind != FOUND_PUZZLE) {
-        if (reading.puzzle_found) {
-            report_problem(finding);
-        } else {
-            hold_problem(finding);
-        }
+    if (!reading.by_lines) {
+        hold_problem(finding);  // a short line: no puzzle comes before the first such line
         return;
     }
-    if (!reading.puzzle_found) {
-        reading.puzzle_found = true;
-        release_held_problems(finding.line);
+    if (finding.kind == FOUND_PUZZLE) {
+        reading.sink->puzzle(reading.sink->context, finding.line, *finding.cells);
+    } else {
+        report_problem(finding);
     }
-    reading.sink->puzzle(reading.sink->context, finding.line, *finding.cells);
 }
 
 static void finish_line() {
+    if (!reading.by_lines && shows_line_layout(reading.line)) {
+        reading.by_lines = true;
+        release_held_problems(reading.line_number);
+    }
     const LineKind kind = sort_line(reading.rows, reading.line, reading.line_number,
                                     reading.line_start, take_finding);
     if (kind != LINE_SKIPPED) reading.any_line = true;
@@ -219,7 +239,7 @@ static void finish_line() {
 }
 
 static void take_bytes(const unsigned char* bytes, std::size_t length) {
-    if (!reading.puzzle_found && reading.coach_open) feed_coach_reading(bytes, length);
+    if (!reading.by_lines && reading.coach_open) feed_coach_reading(bytes, length);
     std::size_t position = 0;
     while (position < length && reading.error == 0) {
         bool ended = false;
@@ -231,56 +251,28 @@ static void take_bytes(const unsigned char* bytes, std::size_t length) {
     }
 }
 
-// The input has ended: its last line and grid, then the coach's reading when no puzzle
-// was found by lines.
+// The input has ended: its last line and grid; then, when no line had 9 or 81 cells,
+// the coach's reading, or the short lines when it ends before the 81st cell.
 static void finish_input() {
     if (reading.consumed > reading.line_start) finish_line();
     end_grid(reading.rows, take_finding);
-    if (reading.puzzle_found || !reading.any_line) return;
+    if (reading.by_lines || !reading.any_line) return;
     const SourceSink& sink = *reading.sink;
     if (reading.coach.cells == 81) {
+        sink.coach_reading(sink.context);
         sink.puzzle(sink.context, 1, reading.coach_cells);
     } else {
-        sink.short_coach_grid(sink.context, reading.coach);
+        release_held_problems(reading.line_number);
     }
-}
-
-// A terminal or a pipe: read(2) returns what has arrived, a typed line at a time, where
-// fread would wait to fill the whole buffer, and one Ctrl+D at the start of a typed line
-// ends the input. Regular files, and streams without a descriptor, go through stdio.
-static int descriptor_to_read(std::FILE* input) {
-    const int descriptor = fileno(input);
-    struct stat status;
-    if (descriptor < 0 || fstat(descriptor, &status) != 0 || S_ISREG(status.st_mode)) return -1;
-    return descriptor;
 }
 
 // Fills the buffer with what is at hand; 0 at the end of the input or after a failure.
 static std::size_t read_some() {
-    errno = 0;
-    if (reading.descriptor < 0) {
-        const std::size_t count =
-            std::fread(reading.buffer, 1, sizeof reading.buffer, reading.input);
-        if (std::ferror(reading.input)) reading.error = failure();
-        return count;
-    }
-    for (;;) {
-#ifdef _WIN32
-        const int count = _read(reading.descriptor, reading.buffer, sizeof reading.buffer);
-#else
-        const ssize_t count = read(reading.descriptor, reading.buffer, sizeof reading.buffer);
-#endif
-        if (count >= 0) return static_cast<std::size_t>(count);
-        if (errno != EINTR) {
-            reading.error = failure();
-            return 0;
-        }
-    }
+    return read_some_bytes(reading.input, reading.buffer, sizeof reading.buffer, reading.error);
 }
 
 int read_puzzle_source(std::FILE* input, const SourceSink& sink) {
     reading.input = input;
-    reading.descriptor = descriptor_to_read(input);
     reading.sink = &sink;
     reading.start = ftello(input);
     reading.consumed = 0;
@@ -288,7 +280,7 @@ int read_puzzle_source(std::FILE* input, const SourceSink& sink) {
     reading.line_number = 1;
     reading.line_start = 0;
     reading.rows = GridRows{};
-    reading.puzzle_found = false;
+    reading.by_lines = false;
     reading.any_line = false;
     reading.coach = CellReader{};
     reading.coach_open = true;

@@ -1,21 +1,26 @@
 // Reading one input, a file or standard input, into puzzles.
 //
 // Line by line (line_format.h), an input holds puzzles in two layouts, in any mix: a line
-// of 81 cells, and a grid: nine rows of nine cells with nothing between them but rule
-// lines, numbered by its first row. Any other line with cells is a short line; rows that
-// end before the ninth are a short grid. An input that holds no puzzle either way is
-// read the way the coach reads its puzzle file (model/puzzle_text.h), as one puzzle on
-// line 1.
+// of 81 cells, and a grid: nine rows of nine cells, numbered by its first row, with
+// nothing between them but rule lines. A grid starts at a line of nine cells; a line
+// among its nine that is not a row (another number of cells, or a letter among them) is
+// a bad row, and the grid is skipped at the first. A blank line, a comment, a heading or
+// a line of 81 cells ends a grid; rows that end before the ninth are a short grid. Any
+// other line with cells is a short line. Headings are passed over.
 //
-// Which of the two an input is, is known only at its first puzzle, or at its end. The
-// reading is a single pass with fixed buffers, whatever the input's size:
+// An input with no line of 9 cells nor of 81 (line_format.h: shows_line_layout) is read
+// the way the coach reads its puzzle file (model/puzzle_text.h), as one puzzle on line 1;
+// when that reading ends before the 81st cell, its short lines are what is reported.
+//
+// Which of the two an input is, is known only at its first line of 9 or 81 cells, or at
+// its end. The reading is a single pass with fixed buffers, whatever the input's size:
 //   - every byte also goes to the coach's own cell reader until that has its 81 cells,
 //     so the coach's reading is at hand at the end without reading anything twice;
-//   - short lines and short grids before the first puzzle are held back, since they are
-//     no fault in an input read the coach's way; up to HELD_PROBLEMS_MAX of them, in
-//     order. At the first puzzle they are reported; if there were more, the input is read
-//     again from the first one not held, when it can be (a regular file), and otherwise
-//     they are reported as one range.
+//   - short lines before that first line are held back, since they are no fault in an
+//     input read the coach's way; up to HELD_PROBLEMS_MAX of them, in order. Once they
+//     are faults they are reported; if there were more, the input is read again from
+//     the first one not held, when it can be (a regular file), and otherwise they are
+//     reported as one range.
 // A terminal or a pipe is read as its bytes arrive, so that each puzzle is found as soon
 // as its last line is complete.
 #pragma once
@@ -24,7 +29,6 @@
 #include <cstdio>
 
 #include "model/puzzle.h"
-#include "model/puzzle_text.h"
 
 enum { HELD_PROBLEMS_MAX = 1024 };
 
@@ -37,12 +41,16 @@ struct SourceSink {
     void (*short_line)(void* context, uint64_t line, int cells);
     // Rows of a grid that end before the ninth, from its first row's line; it is skipped.
     void (*short_rows)(void* context, uint64_t first_line, int rows);
-    // Short lines and grids held back that could not be read again to be listed one by
-    // one: how many, and the first lines of the first and the last of them.
+    // A grid's first bad row: its line, its cells, and whether a letter stands among them
+    // (then there may be nine); the grid is skipped.
+    void (*bad_row)(void* context, uint64_t line, int cells, bool text);
+    // Short lines held back that could not be read again to be listed one by one: how
+    // many, and the lines of the first and the last of them.
     void (*unlisted_problems)(void* context, uint64_t count, uint64_t first_line,
                               uint64_t last_line);
-    // No puzzle either way, and read the coach's way the input ends before its 81st cell.
-    void (*short_coach_grid)(void* context, const CellReader& grid);
+    // No line of 9 or 81 cells: the whole input, read the coach's way, is the one puzzle
+    // that comes next, on line 1.
+    void (*coach_reading)(void* context);
     // After each read: the bytes read from the input so far.
     void (*bytes_read)(void* context, uint64_t count);
 };

@@ -1,7 +1,7 @@
 #include "console/key_prompt.h"
 
-#include "console/exit_status.h"
 #include "console/views.h"
+#include "platform/exit_status.h"
 #include "platform/platform.h"
 
 unsigned char last_key = ' ';
@@ -20,7 +20,7 @@ void wait_key() {
             case 'q':
             case 'Q':
             case '\n':
-                exit_process(EXIT_QUIT);
+                exit_process(EXIT_OK);
             case 'b':
             case 'B':
                 show_board();

@@ -17,11 +17,11 @@ int main(int argc, char** argv) {
     start_messages("masumekuri");
     start_output();
     hint_dialogue = &console_dialogue;
-    handle_options(argc, argv);
+    const int operands = read_arguments(argc, argv);
 
-    // Exactly one argument, the puzzle file or "-" for standard input; anything else
+    // Exactly one operand, the puzzle file or "-" for standard input; anything else
     // reads as a short input.
-    if (argc != 2) {
+    if (operands != 1) {
         write_usage_line();
     } else if (std::strcmp(argv[1], "-") == 0) {
         open_puzzle_standard_input();

@@ -1,18 +1,22 @@
 #include "console/narration.h"
 
-#include "console/exit_status.h"
 #include "console/key_prompt.h"
 #include "console/output.h"
 #include "console/views.h"
 #include "engine/hint_search.h"
 #include "model/puzzle.h"
+#include "platform/exit_status.h"
 #include "platform/platform.h"
+
+namespace {
 
 // One stage of a hint: a text and its numbers, already counted from 1.
 struct Stage {
     TextId text;
     int values[4];
 };
+
+}  // namespace
 
 // Three stages with a pause before the second and the third.
 static void narrate_stages(const Stage (&stages)[3]) {
@@ -23,8 +27,9 @@ static void narrate_stages(const Stage (&stages)[3]) {
     }
 }
 
-// Narrates a single (kind 1..4); false for the two endings.
-static bool narrate_hint(HintKind kind, int row, int column, int digit) {
+// The turn's pause, then a single (kind 1..4) in its three stages.
+static void narrate_hint(HintKind kind, int row, int column, int digit) {
+    wait_key();
     const int r = row + 1;
     const int c = column + 1;
     const int d = digit + 1;
@@ -33,41 +38,32 @@ static bool narrate_hint(HintKind kind, int row, int column, int digit) {
             narrate_stages({{TEXT_LOOK_AT_COLUMN_FIRST, {c}},
                             {TEXT_LOOK_AT_NUMBER, {d}},
                             {TEXT_COLUMN_SINGLE_CELL, {c, r, c, d}}});
-            return true;
+            break;
         case HINT_ROW_SINGLE:
             narrate_stages({{TEXT_LOOK_AT_ROW_FIRST, {r}},
                             {TEXT_LOOK_AT_NUMBER, {d}},
                             {TEXT_ROW_SINGLE_CELL, {r, r, c, d}}});
-            return true;
+            break;
         case HINT_BOX_SINGLE:
             narrate_stages({{TEXT_LOOK_AT_BOX_FIRST, {box_start(row) + 1, box_start(column) + 1}},
                             {TEXT_LOOK_AT_NUMBER, {d}},
                             {TEXT_BOX_SINGLE_CELL, {r, c, d}}});
-            return true;
-        case HINT_ONLY_VALUE:
+            break;
+        default:  // HINT_ONLY_VALUE
             narrate_stages({{TEXT_LOOK_AT_ROW_FIRST, {r}},
                             {TEXT_LOOK_AT_COLUMN, {c}},
                             {TEXT_ONLY_VALUE_CELL, {r, c, d}}});
-            return true;
-        default:
-            return false;
+            break;
     }
 }
 
 void narrate_hints() {
-    for (;;) {
-        int row = 0;
-        int column = 0;
-        int digit = 0;
-        const HintKind kind = find_hint(row, column, digit);
-        wait_key();
-        if (!narrate_hint(kind, row, column, digit)) {
-            print_text(kind == HINT_SOLVED ? TEXT_SOLVED : TEXT_GIVE_UP);
-            print_text(TEXT_CURRENT_POSITION);
-            show_board();
-            key_source();  // one last key, also in automatic mode; any key ends the run
-            exit_process(EXIT_NARRATION_END);
-        }
-        place_digit(row, column, digit);
-    }
+    const HintKind ending = follow_hints(narrate_hint);
+    // The same pause as before a hint, then the ending.
+    wait_key();
+    print_text(ending == HINT_SOLVED ? TEXT_SOLVED : TEXT_GIVE_UP);
+    print_text(TEXT_CURRENT_POSITION);
+    show_board();
+    key_source();  // one last key, also in automatic mode; any key ends the run
+    exit_process(EXIT_NARRATION_END);
 }

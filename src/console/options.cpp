@@ -1,16 +1,15 @@
 #include "console/options.h"
 
-#include <cstring>
+#include <cstdio>
 
-#include "console/exit_status.h"
-#include "console/output.h"
+#include "platform/command_line.h"
 #include "platform/messages.h"
-#include "platform/platform.h"
-#include "platform/standard_c.h"
+
+namespace {
 
 // The usage, the puzzle file, the keys and the exit statuses. It stands alone, so it
 // starts at the beginning of a line and ends its last line.
-static const char HELP[] =
+const char HELP[] =
     // TRANSLATORS: lines of at most 80 columns; the columns of the key table line up.
     N_("usage: masumekuri PUZZLE-FILE\n"
        "       masumekuri -              (reads the puzzle from standard input)\n"
@@ -34,31 +33,21 @@ static const char HELP[] =
        "  1  the narration came to its end\n"
        "  2  the run failed (no puzzle file, a file that cannot be read, too few digits)\n");
 
-static bool is_option(const char* argument) {
-    return argument[0] == '-' && argument[1] != '\0';
-}
+// The one-line usage, after a mistake or a wrong number of puzzle files.
+const char USAGE_LINE[] =
+    N_("usage: masumekuri PUZZLE-FILE (- reads standard input; or --help, --version)\n");
+
+// The coach has no options of its own; the reader answers --help and --version.
+const CommandLine coach_command_line = {
+    "masumekuri " MASUMEKURI_VERSION "\n", HELP, USAGE_LINE, nullptr, 0, true,
+};
+
+}  // namespace
 
 void write_usage_line() {
-    write_message(
-        "%s", _("usage: masumekuri PUZZLE-FILE (- reads standard input; or --help, --version)"));
+    std::fputs(_(USAGE_LINE), stderr);
 }
 
-void handle_options(int argc, char** argv) {
-    for (int i = 1; i < argc; i++) {
-        if (!is_option(argv[i])) continue;
-        if (std::strcmp(argv[i], "--help") == 0) {
-            // A message like any other, in the locale's language and character set, not
-            // one of the narration's Shift_JIS texts.
-            const char* help = _(HELP);
-            write_standard_output(help, std::strlen(help));
-            exit_process(EXIT_ANSWERED);
-        }
-        if (std::strcmp(argv[i], "--version") == 0) {
-            const char version[] = "masumekuri " MASUMEKURI_VERSION "\n";
-            print_bytes(version, std::strlen(version));
-            exit_process(EXIT_ANSWERED);
-        }
-        write_usage_line();
-        exit_process(EXIT_USAGE_ERROR);
-    }
+int read_arguments(int argc, char** argv) {
+    return read_operands(coach_command_line, argc, argv);
 }

@@ -1,13 +1,12 @@
-// The two options, --help and --version. Each answers and ends the run; any other
-// argument that starts with "-" is a mistake, except "-" alone, which is no option.
-// A file whose name starts with "-" is still reachable as ./-name.
+// The command line: the puzzle file, or "-" for standard input. --help and --version
+// answer and end the run; any other argument that starts with "-" is a mistake, except
+// "-" alone, which is no option, and what follows "--". A file whose name starts with
+// "-" is reachable as ./-name or after "--".
 #pragma once
 
-// Acts on the first option among the arguments: --help prints the usage in the user's
-// language and --version the version, both with status 0; any other option writes the
-// usage line on standard error and ends the run with status 2. Returns when there is
-// none.
-void handle_options(int argc, char** argv);
+// Answers --help and --version and ends the run on a mistake (both through the shared
+// option reader); returns how many operands there are, gathered at argv[1], argv[2], ...
+int read_arguments(int argc, char** argv);
 
 // The one-line usage on standard error.
 void write_usage_line();

@@ -1,8 +1,8 @@
 #include "console/puzzle_input.h"
 
-#include "console/exit_status.h"
 #include "console/output.h"
 #include "model/puzzle_text.h"
+#include "platform/exit_status.h"
 #include "platform/messages.h"
 #include "platform/platform.h"
 
@@ -63,5 +63,5 @@ void read_puzzle() {
     }
     print_text(TEXT_SHORT_INPUT);
     if (!puzzle_stream_failed()) report_too_few_digits(reader);
-    exit_process(EXIT_SHORT_INPUT);
+    exit_process(EXIT_RUN_FAILED);
 }

@@ -30,3 +30,15 @@ HintKind find_hint(int& row, int& column, int& digit) {
     }
     return HINT_NONE;
 }
+
+HintKind follow_hints(void (*take_hint)(HintKind kind, int row, int column, int digit)) {
+    for (;;) {
+        int row = 0;
+        int column = 0;
+        int digit = 0;
+        const HintKind kind = find_hint(row, column, digit);
+        if (kind == HINT_SOLVED || kind == HINT_NONE) return kind;
+        take_hint(kind, row, column, digit);
+        place_digit(row, column, digit);
+    }
+}

@@ -16,3 +16,9 @@ struct HintDialogue {
 extern const HintDialogue* hint_dialogue;
 
 HintKind find_hint(int& row, int& column, int& digit);
+
+// The narration's loop, for the coach and for the rating alike: finds each hint and, once
+// `take_hint` has been called with it, places its digit; hint after hint until the puzzle
+// is complete or no hint is left. Returns that ending, HINT_SOLVED or HINT_NONE.
+// `take_hint` is where the user of the loop narrates the hint, or counts it.
+HintKind follow_hints(void (*take_hint)(HintKind kind, int row, int column, int digit));

@@ -22,6 +22,8 @@ static DigitCounts count_box(int top, int left) {
     return count;
 }
 
+namespace {
+
 // The cells and digits a single was counted among: rows top to top + height - 1,
 // columns left to left + width - 1, digits first_digit to first_digit + digits - 1.
 struct SingleScope {
@@ -32,6 +34,8 @@ struct SingleScope {
     int first_digit;
     int digits;
 };
+
+}  // namespace
 
 // Writes the cell and digit of the scope's one flag: the single counted there.
 static void write_single(const SingleScope& scope, int& row, int& column, int& digit) {

@@ -1,151 +1,100 @@
 #include "gen/options.h"
 
-#include <cstring>
+#include "platform/command_line.h"
+#include "platform/messages.h"
 
-#include "gen/messages.h"
+namespace {
 
-enum OptionName {
-    OPTION_COUNT,
-    OPTION_NEEDS,
-    OPTION_SYMMETRY,
-    OPTION_SEED,
-    OPTION_DOTS,
-    OPTION_HELP,
-    OPTION_VERSION,
+// TRANSLATORS: lines of at most 80 columns.
+const char USAGE_TEXT[] =
+    N_("usage: masumekuri-gen [--count N] [--needs singles|box-line|hidden-pairs|any]\n"
+       "                      [--symmetry half-turn|none] [--seed N] [--dots]\n"
+       "See masumekuri-gen --help.\n");
+
+// TRANSLATORS: lines of at most 80 columns.
+const char HELP_TEXT[] =
+    N_("usage: masumekuri-gen [--count N] [--needs singles|box-line|hidden-pairs|any]\n"
+       "                      [--symmetry half-turn|none] [--seed N] [--dots]\n"
+       "Writes N Sudoku puzzles (default 1), one a line: 81 digits, 0 for an empty\n"
+       "cell. The coach masumekuri finishes each with what --needs asks for:\n"
+       "  singles       hidden and naked singles only\n"
+       "  box-line      at least one box-line elimination, and no hidden pair\n"
+       "  hidden-pairs  at least one hidden pair\n"
+       "  any           the coach finishes it (the default)\n"
+       "Each has exactly one solution and no givens to spare. With --symmetry half-turn\n"
+       "(the default) the givens are symmetric under a half turn of the grid, and no\n"
+       "pair of mirrored givens can be taken away without a second solution appearing;\n"
+       "with --symmetry none, no single given can.\n"
+       "--seed N makes the same puzzles again, on any computer; without it the summary\n"
+       "on standard error names the seed used. --dots writes . for an empty cell.\n"
+       "--help and --version answer and end. See masumekuri-gen(6).\n");
+
+const char VERSION_TEXT[] = "masumekuri-gen " MASUMEKURI_VERSION "\n";
+
+// How a mistake in a value names the words an option takes.
+const char NEEDS_CHOICES[] = N_("singles, box-line, hidden-pairs or any");
+const char SYMMETRY_CHOICES[] = N_("half-turn or none");
+
+enum GenOption {
+    GEN_COUNT,
+    GEN_NEEDS,
+    GEN_SYMMETRY,
+    GEN_SEED,
+    GEN_DOTS,
 };
 
-struct KnownOption {
-    const char* name;
-    OptionName option;
-    bool takes_value;
-};
-
-static const KnownOption known_options[] = {
-    {"--count", OPTION_COUNT, true},       {"--needs", OPTION_NEEDS, true},
-    {"--symmetry", OPTION_SYMMETRY, true}, {"--seed", OPTION_SEED, true},
-    {"--dots", OPTION_DOTS, false},        {"--help", OPTION_HELP, false},
-    {"--version", OPTION_VERSION, false},
-};
-
-struct Choice {
-    const char* word;
-    int value;
-};
-
-static const Choice needs_choices[] = {
+const OptionWord needs_words[] = {
     {"singles", NEEDS_SINGLES},
     {"box-line", NEEDS_BOX_LINE},
     {"hidden-pairs", NEEDS_HIDDEN_PAIRS},
     {"any", NEEDS_ANY},
+    {nullptr, 0},
 };
 
-static const Choice symmetry_choices[] = {
+const OptionWord symmetry_words[] = {
     {"half-turn", SYMMETRY_HALF_TURN},
     {"none", SYMMETRY_NONE},
+    {nullptr, 0},
 };
 
-// The option whose name is the first `length` bytes of `argument`, or null.
-static const KnownOption* find_option(const char* argument, std::size_t length) {
-    for (const KnownOption& known : known_options) {
-        if (std::strlen(known.name) == length && std::strncmp(known.name, argument, length) == 0) {
-            return &known;
+const OptionEntry gen_options[] = {
+    {"--count", GEN_COUNT, OPTION_NUMBER, nullptr, nullptr},
+    {"--needs", GEN_NEEDS, OPTION_WORD, needs_words, NEEDS_CHOICES},
+    {"--symmetry", GEN_SYMMETRY, OPTION_WORD, symmetry_words, SYMMETRY_CHOICES},
+    {"--seed", GEN_SEED, OPTION_NUMBER, nullptr, nullptr},
+    {"--dots", GEN_DOTS, OPTION_FLAG, nullptr, nullptr},
+};
+
+const CommandLine gen_command_line = {
+    VERSION_TEXT, HELP_TEXT, USAGE_TEXT, gen_options, sizeof gen_options / sizeof gen_options[0],
+    false,
+};
+
+}  // namespace
+
+void read_options(int argc, char** argv, GenOptions& options) {
+    OptionReader reader;
+    start_options(reader, gen_command_line, argc, argv);
+    OptionValue option;
+    while (next_option(reader, option)) {
+        // Every option named, and no default: a new one that is not taken here is a warning.
+        switch (static_cast<GenOption>(option.id)) {
+            case GEN_COUNT:
+                options.count = option.number;
+                break;
+            case GEN_NEEDS:
+                options.needs = static_cast<Needs>(option.word);
+                break;
+            case GEN_SYMMETRY:
+                options.symmetry = static_cast<Symmetry>(option.word);
+                break;
+            case GEN_SEED:
+                options.seed = option.number;
+                options.seeded = true;
+                break;
+            case GEN_DOTS:
+                options.dots = true;
+                break;
         }
     }
-    return nullptr;
-}
-
-// Decimal digits only, no sign, and no more than 64 bits hold.
-static bool read_number(const char* text, uint64_t& number) {
-    if (*text == '\0') return false;
-    number = 0;
-    for (const char* c = text; *c != '\0'; c++) {
-        if (*c < '0' || *c > '9') return false;
-        const uint64_t digit = static_cast<uint64_t>(*c - '0');
-        if (number > (UINT64_MAX - digit) / 10) return false;
-        number = number * 10 + digit;
-    }
-    return true;
-}
-
-template <std::size_t N>
-static bool read_choice(const Choice (&choices)[N], const char* text, int& value) {
-    for (const Choice& choice : choices) {
-        if (std::strcmp(choice.word, text) == 0) {
-            value = choice.value;
-            return true;
-        }
-    }
-    return false;
-}
-
-static OptionsResult take_value(const KnownOption& known, const char* value, GenOptions& options) {
-    int choice = 0;
-    switch (known.option) {
-        case OPTION_COUNT:
-            if (!read_number(value, options.count)) {
-                report(_(BAD_NUMBER), known.name, value);
-                return OPTIONS_BAD;
-            }
-            break;
-        case OPTION_SEED:
-            if (!read_number(value, options.seed)) {
-                report(_(BAD_NUMBER), known.name, value);
-                return OPTIONS_BAD;
-            }
-            options.seeded = true;
-            break;
-        case OPTION_NEEDS:
-            if (!read_choice(needs_choices, value, choice)) {
-                report(_(BAD_CHOICE), known.name, _(NEEDS_CHOICES), value);
-                return OPTIONS_BAD;
-            }
-            options.needs = static_cast<Needs>(choice);
-            break;
-        default:
-            if (!read_choice(symmetry_choices, value, choice)) {
-                report(_(BAD_CHOICE), known.name, _(SYMMETRY_CHOICES), value);
-                return OPTIONS_BAD;
-            }
-            options.symmetry = static_cast<Symmetry>(choice);
-            break;
-    }
-    return OPTIONS_RUN;
-}
-
-OptionsResult read_options(int argc, char** argv, GenOptions& options) {
-    for (int i = 1; i < argc; i++) {
-        const char* const argument = argv[i];
-        if (argument[0] != '-' || argument[1] == '\0') {
-            report(_(UNEXPECTED_ARGUMENT), argument);
-            return OPTIONS_BAD;
-        }
-        // "--name=value", or "--name value" for an option that takes one.
-        const char* const equals = std::strchr(argument, '=');
-        const std::size_t name_length =
-            equals != nullptr ? static_cast<std::size_t>(equals - argument) : std::strlen(argument);
-        const KnownOption* const known = find_option(argument, name_length);
-        if (known == nullptr) {
-            report(_(UNKNOWN_OPTION), argument);
-            return OPTIONS_BAD;
-        }
-        const char* value = equals != nullptr ? equals + 1 : nullptr;
-
-        if (!known->takes_value) {
-            if (value != nullptr) {
-                report(_(UNWANTED_VALUE), known->name);
-                return OPTIONS_BAD;
-            }
-            if (known->option == OPTION_HELP) return OPTIONS_HELP;
-            if (known->option == OPTION_VERSION) return OPTIONS_VERSION;
-            options.dots = true;
-            continue;
-        }
-        if (value == nullptr && i + 1 < argc) value = argv[++i];
-        if (value == nullptr) {
-            report(_(MISSING_VALUE), known->name);
-            return OPTIONS_BAD;
-        }
-        if (take_value(*known, value, options) == OPTIONS_BAD) return OPTIONS_BAD;
-    }
-    return OPTIONS_RUN;
 }

@@ -14,14 +14,7 @@ struct GenOptions {
     bool dots = false;  // "." for an empty cell instead of "0"
 };
 
-enum OptionsResult {
-    OPTIONS_RUN,      // make the puzzles
-    OPTIONS_HELP,     // --help
-    OPTIONS_VERSION,  // --version
-    OPTIONS_BAD,      // standard error has said what is wrong
-};
-
 // Reads the arguments in order into `options`: "--name value" or "--name=value", a later
-// option winning over an earlier one. The first --help, --version or mistake ends the
-// reading; a mistake is reported on standard error, in one line.
-OptionsResult read_options(int argc, char** argv, GenOptions& options);
+// option winning over an earlier one. --help and --version answer and end the run, and
+// so does a mistake, named on standard error with the usage after it.
+void read_options(int argc, char** argv, GenOptions& options);

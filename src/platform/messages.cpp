@@ -21,20 +21,31 @@ static void (*message_hook)() = nullptr;
 
 #ifdef MASUMEKURI_NLS
 enum { PATH_ROOM = 4096 };
-static char beside_program[PATH_ROOM + sizeof "/locale"];
+static char catalogue_path[2 * PATH_ROOM];
 
-// The folder "locale" beside the running program when there is one, as in the build
-// folder, where the catalogues are built; else the place they are installed in.
+static bool is_folder(const char* path) {
+    struct stat status;
+    return stat(path, &status) == 0 && S_ISDIR(status.st_mode);
+}
+
+// The catalogues are looked for from the running program's own folder first: in
+// "locale" beside it, as in the build folder, where they are built; then where an
+// install puts them, which leads from the games folder to the locale folder whatever the
+// prefix (--prefix, a package's /usr); else in the place the build was configured for.
 static const char* catalogue_folder() {
-    const ssize_t length = readlink("/proc/self/exe", beside_program, PATH_ROOM);
+    char program[PATH_ROOM];
+    const ssize_t length = readlink("/proc/self/exe", program, sizeof program);
     if (length <= 0 || length >= PATH_ROOM) return MASUMEKURI_LOCALEDIR;
-    beside_program[length] = '\0';
-    char* last_slash = std::strrchr(beside_program, '/');
+    program[length] = '\0';
+    char* last_slash = std::strrchr(program, '/');
     if (last_slash == nullptr) return MASUMEKURI_LOCALEDIR;
-    std::strcpy(last_slash, "/locale");
-    struct stat folder;
-    if (stat(beside_program, &folder) != 0 || !S_ISDIR(folder.st_mode)) return MASUMEKURI_LOCALEDIR;
-    return beside_program;
+    *last_slash = '\0';
+    static const char* const relative_folders[] = {"locale", MASUMEKURI_LOCALEDIR_FROM_PROGRAM};
+    for (const char* relative : relative_folders) {
+        std::snprintf(catalogue_path, sizeof catalogue_path, "%s/%s", program, relative);
+        if (is_folder(catalogue_path)) return catalogue_path;
+    }
+    return MASUMEKURI_LOCALEDIR;
 }
 #endif
 

@@ -9,6 +9,7 @@
 // would clash with other libraries' (GoogleMock's testing::_).
 #pragma once
 
+#include <cstdint>
 #include <cstdio>  // MinGW's __MINGW_PRINTF_FORMAT
 
 #ifdef MASUMEKURI_NLS
@@ -31,9 +32,15 @@
 #define MESSAGE_FORMAT(position)
 #endif
 
+// printf's own way of writing a uint64_t (%llu), whatever its type is here.
+inline unsigned long long wide(uint64_t count) {
+    return count;
+}
+
 // First thing in main: the language and the character set from the environment
-// (LANGUAGE, LC_ALL, LC_MESSAGES, LANG), and the catalogue, looked for beside the
-// program before the installed place. `program` starts each line of report().
+// (LANGUAGE, LC_ALL, LC_MESSAGES, LANG), and the catalogue, looked for from the program's
+// own folder (locale/ beside it, then ../share/locale from games/) before the configured
+// place. `program` starts each line of report().
 void start_messages(const char* program);
 
 // Called before each message line is written: the coach ends a line its output left

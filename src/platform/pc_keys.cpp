@@ -30,7 +30,11 @@ static const unsigned char second_codes[PC_KEY_COUNT][4] = {
     {TAB, 0x0F, 0x94, 0xA5},   // Tab: alone, the character
 };
 
+namespace {
+
 enum Column { PLAIN, SHIFTED, WITH_CTRL, WITH_ALT };
+
+}  // namespace
 
 static Column column_of(int modifiers) {
     if (modifiers & MODIFIER_CTRL) return WITH_CTRL;

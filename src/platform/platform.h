@@ -4,9 +4,7 @@
 
 #include <cstddef>
 
-// The exit status of a run that failed: no usable puzzle, or output that could not be
-// written. Standard error has said why.
-enum { EXIT_RUN_FAILED = 2 };
+#include "platform/exit_status.h"
 
 // Output ---------------------------------------------------------------------------
 // Called once, after start_messages (platform/messages.h): standard output is unbuffered

@@ -1,6 +1,7 @@
 #include "platform/standard_c.h"
 
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -32,12 +33,20 @@ void fail_output(const char* reason) {
     std::exit(EXIT_RUN_FAILED);
 }
 
+// The reason of a call that failed just now: its own errno, never one left over from an
+// earlier call (errno is cleared before each).
+static const char* failure_reason() {
+    return std::strerror(errno != 0 ? errno : EIO);
+}
+
 void write_standard_output(const char* bytes, std::size_t length) {
-    if (std::fwrite(bytes, 1, length, stdout) != length) fail_output(std::strerror(errno));
+    errno = 0;
+    if (std::fwrite(bytes, 1, length, stdout) != length) fail_output(failure_reason());
 }
 
 void flush_output() {
-    if (std::fflush(stdout) != 0) fail_output(std::strerror(errno));
+    errno = 0;
+    if (std::fflush(stdout) != 0) fail_output(failure_reason());
     // Every write is checked, so this only catches a write made behind our back.
     if (std::ferror(stdout)) fail_output(_("an earlier write failed"));
 }
@@ -46,4 +55,15 @@ void exit_process(int status) {
     flush_output();
     // exit() runs the atexit handlers (on a terminal, the one that puts its settings back).
     std::exit(status);
+}
+
+// The last stop signal noted; the handler only notes it, as a handler safely can.
+static volatile std::sig_atomic_t noted_signal = 0;
+
+void note_signal(int signal) {
+    noted_signal = signal;
+}
+
+int stop_signal_noted() {
+    return noted_signal;
 }

@@ -26,3 +26,6 @@ void end_open_output_line();
 
 // Each platform's own: standard error and standard output are one terminal.
 bool errors_share_output_terminal();
+
+// The handler that note_stop_signals puts on each stop signal (platform/system.h).
+void note_signal(int signal);

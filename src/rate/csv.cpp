@@ -6,17 +6,17 @@ const char CSV_HEADER[] =
     "source,line,puzzle,verdict,valid,hints,column_singles,row_singles,box_singles,"
     "only_values,advanced,box_line,hidden_pairs,empty_left,solutions\n";
 
-void write_csv_field(std::FILE* out, const char* field) {
+void write_csv_field(ByteWriter write, const char* field) {
     if (std::strpbrk(field, ",\"\r\n") == nullptr) {
-        std::fputs(field, out);
+        write(field, std::strlen(field));
         return;
     }
-    std::fputc('"', out);
+    write("\"", 1);
     for (const char* c = field; *c != '\0'; c++) {
-        if (*c == '"') std::fputc('"', out);
-        std::fputc(*c, out);
+        write(c, 1);
+        if (*c == '"') write(c, 1);
     }
-    std::fputc('"', out);
+    write("\"", 1);
 }
 
 // Appends "," and the decimal number; returns the new end.

@@ -3,16 +3,18 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
 
 #include "model/puzzle.h"
 #include "rating/rating.h"
 
 extern const char CSV_HEADER[];  // the header line, line feed included
 
+// Where the bytes of a row go: standard output in the rater, a buffer in the tests.
+using ByteWriter = void (*)(const char* bytes, std::size_t length);
+
 // Writes a field as it is, or quoted (inner quotes doubled) when it holds a comma, a
 // double quote or a line break.
-void write_csv_field(std::FILE* out, const char* field);
+void write_csv_field(ByteWriter write, const char* field);
 
 enum { CSV_ROW_TAIL_MAX = 256 };
 

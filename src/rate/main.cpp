@@ -1,41 +1,39 @@
 // masumekuri-rate: says, for each puzzle of a collection, what the coach would narrate
 // for it in automatic mode: whether it finishes, and the hints and reports on the way.
-#include <sys/stat.h>
-
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
-#include "collection/puzzle_source.h"
+#include "collection/skip_messages.h"
+#include "platform/command_line.h"
+#include "platform/exit_status.h"
 #include "platform/messages.h"
+#include "platform/platform.h"
 #include "platform/progress_line.h"
+#include "platform/standard_c.h"
+#include "platform/system.h"
 #include "rate/csv.h"
 #include "rate/progress.h"
 #include "rating/rating.h"
 
-#ifdef _WIN32
-#include <fcntl.h>
-#include <io.h>
-#define fileno _fileno
-#define isatty _isatty
-#else
-#include <unistd.h>
-#endif
-
-enum { EXIT_ALL_RATED = 0, EXIT_LINES_SKIPPED = 1, EXIT_FAILED = 2 };
-
 static const char USAGE[] =
     // TRANSLATORS: lines of at most 80 columns.
     N_("usage: masumekuri-rate [FILE]...\n"
-       "Rates each puzzle (a line of 81 cells, or a grid of nine rows of nine; 0 or . for an\n"
-       "empty cell) with the coach's engine and writes one CSV row for it; reads standard\n"
-       "input when no FILE is given or for -. --version prints the version.\n"
-       "See masumekuri-rate(6).\n");
+       "Rates each puzzle (a line of 81 cells, or a grid of nine rows of nine; 0 or .\n"
+       "for an empty cell) with the coach's engine and writes one CSV row for it; reads\n"
+       "standard input when no FILE is given or for -, and a FILE after -- even when it\n"
+       "starts with -. --version prints the version. See masumekuri-rate(6).\n");
+
+// The rater has no options of its own; the reader answers --help and --version.
+static const CommandLine rate_command_line = {
+    "masumekuri-rate " MASUMEKURI_VERSION "\n", USAGE, USAGE, nullptr, 0, true,
+};
 
 static struct {
-    RunTotals totals;
+    RunTotals totals;  // all but the lines and grids skipped, which `input` counts
     RunPosition position;
-    const char* source;  // the current input's name as given, "-" for standard input
+    SkippedInput input;  // the current input's name, and what all inputs skipped
 } run;
 
 static void rate_and_write(void*, uint64_t line, const Board& cells) {
@@ -49,55 +47,8 @@ static void rate_and_write(void*, uint64_t line, const Board& cells) {
 
     char tail[CSV_ROW_TAIL_MAX];
     const std::size_t length = format_csv_row_tail(tail, line, cells, rating);
-    write_csv_field(stdout, run.source);
-    std::fwrite(tail, 1, length, stdout);
-}
-
-static void skip_short_line(void*, uint64_t line, int cells) {
-    run.totals.skipped++;
-    // TRANSLATORS: FILE:LINE: and the cells the line holds.
-    write_message(_("%s:%llu: only %d of 81 cells; line skipped"), run.source,
-                  static_cast<unsigned long long>(line), cells);
-}
-
-static void skip_short_rows(void*, uint64_t first_line, int rows) {
-    run.totals.skipped++;
-    // TRANSLATORS: FILE:LINE: of the grid's first row, and the rows it had.
-    write_message(_("%s:%llu: only %d of 9 rows; grid skipped"), run.source,
-                  static_cast<unsigned long long>(first_line), rows);
-}
-
-static void skip_unlisted_problems(void*, uint64_t count, uint64_t first_line, uint64_t last_line) {
-    run.totals.skipped += count;
-    write_message(P_("%s:%llu-%llu: %llu more short line or grid, not listed one by one (the"
-                     " input cannot be read twice); skipped",
-                     "%s:%llu-%llu: %llu more short lines and grids, not listed one by one (the"
-                     " input cannot be read twice); skipped",
-                     count),
-                  run.source, static_cast<unsigned long long>(first_line),
-                  static_cast<unsigned long long>(last_line),
-                  static_cast<unsigned long long>(count));
-}
-
-static void skip_short_coach_grid(void*, const CellReader& grid) {
-    run.totals.skipped++;
-    if (grid.saw_dot) {
-        write_message(P_("%s:1: no line holds 81 cells and no grid has nine rows, and read as the"
-                         " coach reads it the input holds only %d cell; skipped (read that way"
-                         " only 0 is an empty cell, . is not)",
-                         "%s:1: no line holds 81 cells and no grid has nine rows, and read as the"
-                         " coach reads it the input holds only %d cells; skipped (read that way"
-                         " only 0 is an empty cell, . is not)",
-                         grid.cells),
-                      run.source, grid.cells);
-    } else {
-        write_message(P_("%s:1: no line holds 81 cells and no grid has nine rows, and read as the"
-                         " coach reads it the input holds only %d cell; skipped",
-                         "%s:1: no line holds 81 cells and no grid has nine rows, and read as the"
-                         " coach reads it the input holds only %d cells; skipped",
-                         grid.cells),
-                      run.source, grid.cells);
-    }
+    write_csv_field(write_standard_output, run.input.source);
+    write_standard_output(tail, length);
 }
 
 static void note_bytes_read(void*, uint64_t count) {
@@ -105,17 +56,9 @@ static void note_bytes_read(void*, uint64_t count) {
     show_progress(run.position);
 }
 
-static const SourceSink rating_sink = {
-    nullptr,         rate_and_write,         skip_short_line,
-    skip_short_rows, skip_unlisted_problems, skip_short_coach_grid,
-    note_bytes_read};
-
-// The size of a regular file, for the progress line; 0 for anything else.
-static uint64_t regular_file_size(std::FILE* file) {
-    struct stat status;
-    if (fstat(fileno(file), &status) != 0 || !S_ISREG(status.st_mode)) return 0;
-    return static_cast<uint64_t>(status.st_size);
-}
+static const SourceSink rating_sink = {&run.input,         rate_and_write, skip_short_line,
+                                       skip_short_rows,    skip_bad_row,   skip_unlisted_problems,
+                                       note_coach_reading, note_bytes_read};
 
 static void rate_input(const char* name) {
     const bool standard_input = std::strcmp(name, "-") == 0;
@@ -125,7 +68,7 @@ static void rate_input(const char* name) {
         report(_("cannot open %s: %s"), name, std::strerror(errno));
         return;
     }
-    run.source = name;
+    run.input.source = name;
     run.position.bytes_read = 0;
     run.position.size = regular_file_size(input);
     const int error = read_puzzle_source(input, rating_sink);
@@ -136,59 +79,41 @@ static void rate_input(const char* name) {
     if (!standard_input) std::fclose(input);
 }
 
+// On standard error however the run ends: at the end of its inputs, or when a row
+// could not be written (after the reason).
+static void report_summary() {
+    run.totals.skipped = run.input.count;
+    char summary[512];
+    format_summary(summary, sizeof summary, run.totals, seconds_since_start());
+    write_message("%s", summary);
+}
+
 int main(int argc, char** argv) {
     start_messages("masumekuri-rate");
+    const int input_count = read_operands(rate_command_line, argc, argv);
+
     set_message_hook(clear_progress_line);
-#ifdef _WIN32
-    _setmode(_fileno(stdin), _O_BINARY);  // every byte as it is, Ctrl+Z and CR included
-#endif
+    set_binary_mode(stdin);  // every byte as it is, Ctrl+Z and CR included
     // On a terminal each row shows as soon as its puzzle is rated; elsewhere rows go out in
-    // large writes.
+    // large writes, and the first that fails ends the run.
     static char output_buffer[1 << 16];
-    std::setvbuf(stdout, output_buffer, isatty(fileno(stdout)) ? _IOLBF : _IOFBF,
+    std::setvbuf(stdout, output_buffer, is_terminal(stdout) ? _IOLBF : _IOFBF,
                  sizeof output_buffer);
 
-    // Every argument is an input, "-" standard input; one that begins with "-" is an
-    // option until a "--", which ends them.
-    int options_end = 0;  // the index of the "--", 0 when there is none
-    for (int i = 1; i < argc && options_end == 0; i++) {
-        const char* argument = argv[i];
-        if (std::strcmp(argument, "--") == 0) {
-            options_end = i;
-        } else if (std::strcmp(argument, "--help") == 0) {
-            std::fputs(_(USAGE), stdout);
-            return EXIT_ALL_RATED;
-        } else if (std::strcmp(argument, "--version") == 0) {
-            std::fputs("masumekuri-rate " MASUMEKURI_VERSION "\n", stdout);
-            return EXIT_ALL_RATED;
-        } else if (argument[0] == '-' && argument[1] != '\0') {
-            report(_("unknown option %s"), argument);
-            std::fputs(_(USAGE), stderr);
-            return EXIT_FAILED;
-        }
-    }
-
     start_progress_line();
-    std::fputs(CSV_HEADER, stdout);
-    const int input_count = argc - 1 - (options_end > 0 ? 1 : 0);
+    std::atexit(report_summary);
+    write_standard_output(CSV_HEADER, std::strlen(CSV_HEADER));
     run.position.input_count = input_count > 0 ? input_count : 1;
     if (input_count == 0) {
         run.position.input_number = 1;
         rate_input("-");
     }
-    for (int i = 1; i < argc; i++) {
-        if (i == options_end) continue;
+    for (int i = 1; i <= input_count; i++) {
         run.position.input_number++;
         rate_input(argv[i]);
     }
+    flush_output();
 
-    const bool written = std::fflush(stdout) == 0 && !std::ferror(stdout);
-    const int write_error = errno;
-    if (!written) report(_("cannot write the output: %s"), std::strerror(write_error));
-    char summary[512];
-    format_summary(summary, sizeof summary, run.totals, seconds_since_start());
-    write_message("%s", summary);
-
-    if (!written || run.totals.unreadable_files > 0) return EXIT_FAILED;
-    return run.totals.skipped > 0 ? EXIT_LINES_SKIPPED : EXIT_ALL_RATED;
+    if (run.totals.unreadable_files > 0) return EXIT_RUN_FAILED;
+    return run.input.count > 0 ? EXIT_INPUT_NOTED : EXIT_OK;
 }

@@ -11,11 +11,6 @@ static double per_second(uint64_t count, double seconds) {
     return seconds > 0 ? static_cast<double>(count) / seconds : 0;
 }
 
-// printf's own way of writing a uint64_t, whatever its type is here.
-static unsigned long long wide(uint64_t count) {
-    return count;
-}
-
 // Appends to the text in `out` as snprintf would write it at its end.
 static void append(char* out, std::size_t size, const char* format, ...) MESSAGE_FORMAT(3);
 static void append(char* out, std::size_t size, const char* format, ...) {

@@ -10,7 +10,7 @@ struct RunTotals {
     uint64_t finished;
     uint64_t stuck;
     uint64_t invalid;
-    uint64_t skipped;           // short lines and grids, and inputs short when read the coach's way
+    uint64_t skipped;           // short lines, and grids short or with a bad row
     uint64_t unreadable_files;  // inputs that could not be opened or read to their end
 };
 

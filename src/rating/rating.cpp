@@ -8,12 +8,18 @@ static Rating* counting;
 
 static void no_pause() {}
 
+// Each announcement comes before the eliminations it leads to: until the first report,
+// the candidates it sees are those the first elimination starts from.
 static void count_announcement() {
     counting->advanced++;
+    FirstElimination& first = counting->first_elimination;
+    if (first.report.kind == 0) first.candidates_before = candidates;
 }
 
 // The coach words kinds 1 and 2 as box-line reports and every other kind as twins.
 static void count_report(const EliminationReport& report) {
+    FirstElimination& first = counting->first_elimination;
+    if (first.report.kind == 0) first.report = report;
     if (report.kind == REPORT_COLUMNS || report.kind == REPORT_ROWS) {
         counting->box_line++;
     } else {
@@ -23,20 +29,20 @@ static void count_report(const EliminationReport& report) {
 
 static const HintDialogue counting_dialogue = {no_pause, count_announcement, count_report};
 
-static void count_hint(Rating& rating, HintKind kind) {
-    rating.hints++;
+static void count_hint(HintKind kind, int, int, int) {
+    counting->hints++;
     switch (kind) {
         case HINT_COLUMN_SINGLE:
-            rating.column_singles++;
+            counting->column_singles++;
             break;
         case HINT_ROW_SINGLE:
-            rating.row_singles++;
+            counting->row_singles++;
             break;
         case HINT_BOX_SINGLE:
-            rating.box_singles++;
+            counting->box_singles++;
             break;
         default:
-            rating.only_values++;
+            counting->only_values++;
             break;
     }
 }
@@ -67,17 +73,7 @@ void rate_narration(const Board& givens, Rating& rating) {
     const HintDialogue* const saved_dialogue = hint_dialogue;
     hint_dialogue = &counting_dialogue;
     counting = &rating;
-    // The narration loop: every hint until the puzzle is complete or none is left.
-    for (;;) {
-        int row = 0;
-        int column = 0;
-        int digit = 0;
-        const HintKind kind = find_hint(row, column, digit);
-        if (kind == HINT_SOLVED) rating.finished = true;
-        if (kind == HINT_SOLVED || kind == HINT_NONE) break;
-        count_hint(rating, kind);
-        place_digit(row, column, digit);
-    }
+    rating.finished = follow_hints(count_hint) == HINT_SOLVED;
     hint_dialogue = saved_dialogue;
     rating.empty_left = count_empty_cells();
 }

@@ -1,7 +1,15 @@
 // What the coach narrates for one puzzle in automatic mode, counted.
 #pragma once
 
+#include "engine/elimination_report.h"
 #include "model/puzzle.h"
+
+// The narration's first elimination, as a lesson sheet shows it: the report the coach
+// prints for it, and the candidates just before it struck, which tell its cells.
+struct FirstElimination {
+    EliminationReport report;  // kind 0 when the narration made no elimination
+    CandidateGrid candidates_before;
+};
 
 struct Rating {
     bool finished;  // the coach completes the puzzle; else it runs out of hints
@@ -16,6 +24,7 @@ struct Rating {
     int hidden_pairs;  // twins reports, rows, columns and boxes
     int empty_left;    // cells still empty at the end
     int solutions;     // of the givens: 0, 1, or 2 for two or more
+    FirstElimination first_elimination;
 };
 
 // Runs the engine on the givens exactly as the coach's narration does, with hooks that

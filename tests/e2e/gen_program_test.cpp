@@ -3,6 +3,7 @@
 // the dig leaves every given needed), the same puzzles for
 // the same seed, its options, its summary and progress line, and its exit status.
 #include <gtest/gtest.h>
+#include <signal.h>
 
 #include <regex>
 #include <set>
@@ -13,6 +14,7 @@
 #include "board_text.h"
 #include "plain_solver.h"
 #include "program_run.h"
+#include "pty_session.h"
 #include "rating/rating.h"
 #include "sjis.h"
 
@@ -198,6 +200,16 @@ TEST(GenOptions, MistakesGiveTheUsageOnStandardErrorAndStatusTwo) {
     }
 }
 
+// "--name value" and "--name=value" alike, and the later of two wins.
+TEST(GenOptions, TheLaterOfTwoWins) {
+    const ProgramRun twice = gen({"--count", "5", "--count=2", "--symmetry=none", "--symmetry",
+                                  "half-turn", "--seed", "9", "--seed=3"});
+    const ProgramRun once = gen({"--count", "2", "--seed", "3"});
+    EXPECT_EQ(twice.status, 0);
+    EXPECT_EQ(lines_of(twice.output).size(), 2u);
+    EXPECT_EQ(twice.output, once.output);
+}
+
 TEST(GenOutput, ZeroPuzzlesIsARunWithoutOutput) {
     const ProgramRun run = gen({"--count", "0", "--seed", "4"});
     EXPECT_EQ(run.status, 0);
@@ -247,16 +259,55 @@ TEST(GenProgress, OnATerminalOfItsOwnAProgressLineIsDrawnAndCleared) {
     EXPECT_EQ(match.length(1), static_cast<long>(match.position() - last_drawn - 1));
 }
 
-// Standard output on the same terminal: the puzzles and the summary, no progress line.
+// Ctrl+C in the middle of a long run: every puzzle line written is whole, the progress
+// line is cleared, the summary names the seed that makes those puzzles again, and the
+// run ends by the signal, as the shell expects.
+TEST(GenStop, CtrlCEndsAtAWholeLineWithTheSummary) {
+    TerminalSetup setup;
+    setup.program = GEN_BINARY;
+    setup.reads_lines = true;
+    setup.output_to_pipe = true;
+    TerminalRun run({"--count", "100000", "--needs", "hidden-pairs"}, {}, setup);
+    ASSERT_TRUE(run.wait_for_piped("\n", 20000));
+    ASSERT_TRUE(run.wait_for("\rmasumekuri-gen: ", 0, 20000)) << run.output();
+    run.type("\x03");
+    EXPECT_EQ(run.wait_exit(20000), 128 + SIGINT);
+
+    const std::vector<std::string> puzzles = lines_of(run.piped());
+    ASSERT_FALSE(puzzles.empty());
+    EXPECT_EQ(run.piped().back(), '\n');
+    for (const std::string& line : puzzles) EXPECT_EQ(line.size(), 81u) << line;
+    const std::regex summary_at_end("\r +\r(masumekuri-gen: [^\r]*)\r\n$");
+    std::smatch match;
+    ASSERT_TRUE(std::regex_search(run.output(), match, summary_at_end)) << run.output();
+    std::smatch summary;
+    const std::string summary_line = match[1];
+    ASSERT_TRUE(std::regex_match(summary_line, summary, SUMMARY)) << summary_line;
+    EXPECT_EQ(std::stoull(summary[1]), puzzles.size());
+
+    const ProgramRun again = gen({"--count", std::to_string(puzzles.size()), "--needs",
+                                  "hidden-pairs", "--seed", summary[4]});
+    EXPECT_EQ(again.output, run.piped());
+}
+
+// Standard output on the same terminal: the puzzles and the summary, no progress line,
+// in a run that lasts well past the progress line's first second (stopped by Ctrl+C).
 TEST(GenProgress, NotWhenThePuzzlesGoToTheSameTerminal) {
-    RunSetup setup;
-    setup.errors_on_terminal = true;
-    std::string command = std::string("exec ") + GEN_BINARY;
-    for (const std::string& arg : LONG_RUN) command += " " + arg;
-    const ProgramRun run = run_program("/bin/sh", {"-c", command + " 1>&2"}, setup);
-    EXPECT_EQ(run.status, 0);
-    EXPECT_EQ(run.errors.find("\rmasumekuri-gen"), std::string::npos);
-    EXPECT_EQ(lines_of(run.errors).size(), 601u);
+    TerminalSetup setup;
+    setup.program = GEN_BINARY;
+    setup.reads_lines = true;
+    TerminalRun run({"--count", "100000", "--needs", "hidden-pairs"}, {}, setup);
+    run.wait_for("no such text", 0, 2500);  // reads what comes meanwhile
+    run.type("\x03");
+    EXPECT_EQ(run.wait_exit(20000), 128 + SIGINT);
+    EXPECT_EQ(run.output().find("\rmasumekuri-gen"), std::string::npos);
+    // After the terminal's echo of the key, ^C.
+    const std::regex summary_line("\\^C(masumekuri-gen: [^\r]*)\r\n$");
+    std::smatch match;
+    ASSERT_TRUE(std::regex_search(run.output(), match, summary_line)) << run.output();
+    const std::string summary = match[1];
+    ASSERT_TRUE(std::regex_match(summary, match, SUMMARY)) << summary;
+    EXPECT_GE(std::stod(summary.substr(summary.find(", ") + 2)), 1.0) << summary;
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <ostream>
 #include <regex>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -21,7 +22,7 @@
 
 namespace {
 
-enum Program { COACH, RATER, GENERATOR };
+enum Program { COACH, RATER, GENERATOR, SHEETS };
 
 const char* binary(Program program) {
     switch (program) {
@@ -29,6 +30,8 @@ const char* binary(Program program) {
             return MASUMEKURI_BINARY;
         case RATER:
             return RATE_BINARY;
+        case SHEETS:
+            return SHEET_BINARY;
         default:
             return GEN_BINARY;
     }
@@ -142,13 +145,32 @@ MessageCase coach_warning(const char* name, const std::string& rows, const std::
             {},
             1,
             "masumekuri: warning: " + english + "; the hints may end without a solution\n",
-            "masumekuri: 警告: " + japanese + "。解答に至らないままヒントが終わる場合があります\n"};
+            "masumekuri: 警告: " + japanese + "。答えが出る前にヒントが終わることがあります\n"};
 }
 
 MessageCase rate_short(const char* name, const std::string& bytes, const std::string& english,
                        const std::string& japanese) {
     const std::string path = write_temp_file(std::string(name) + ".txt", bytes);
     return {name, RATER, {path}, {}, 1, path + english + "\n", path + japanese + "\n"};
+}
+
+// Three lines of 27 cells: no line of 9 or 81, so the whole input is one puzzle, read as
+// the coach reads it, and the rater says so; the status stays 0.
+MessageCase rate_coach_reading() {
+    const std::string bytes =
+        PUZZLE.substr(0, 27) + "\n" + PUZZLE.substr(27, 27) + "\n" + PUZZLE.substr(54) + "\n";
+    const std::string path = write_temp_file("rate_coach_reading.txt", bytes);
+    return {"rate_coach_reading",
+            RATER,
+            {path},
+            {},
+            0,
+            path +
+                ": no line holds 9 or 81 cells; read as the coach reads a puzzle file, its digits "
+                "as one puzzle on line 1\n",
+            path +
+                ": 9マスの行も81マスの行もないため、コーチが問題ファイルを読むのと同じ読み方で、"
+                "入力の数字全体を1行目の一つの問題として読みます\n"};
 }
 
 RunSetup full_output() {
@@ -167,14 +189,14 @@ MessageCase rate_lines_not_listed() {
     for (int line = 1; line <= 1024; line++) {
         english += "-:" + std::to_string(line) + ": only 1 of 81 cells; line skipped\n";
         japanese += "-:" + std::to_string(line) +
-                    ": 81マスのうち1マスしかありません。この行は読み飛ばします\n";
+                    ": マスが1個しかありません（問題には81マス必要です）。この行は読み飛ばします\n";
     }
     english +=
-        "-:1025-1030: 6 more short lines and grids, not listed one by one (the input cannot be "
-        "read twice); skipped\n";
+        "-:1025-1030: 6 more short lines, not listed one by one (the input cannot be read "
+        "twice); skipped\n";
     japanese +=
-        "-:1025-1030: ほかに81マスに満たない行や9行に満たない盤面が6件あります。入力を読み直せない"
-        "ため1件ずつは示しません。これらは読み飛ばします\n";
+        "-:1025-1030: ほかに81マスに満たない行が6件あります。入力を読み直せないため1件ずつは"
+        "示しません。これらは読み飛ばします\n";
     return {"rate_lines_not_listed",
             RATER,
             {},
@@ -188,24 +210,33 @@ const std::string SHORT_EN = "; a puzzle needs 81";
 const std::string SHORT_JA = "しかありません。問題には81個必要です";
 const std::string DOT_EN = " (an empty cell is written 0, not .)";
 const std::string DOT_JA = "（空きマスは . ではなく 0 で書きます）";
-const std::string GRID_EN =
-    ":1: no line holds 81 cells and no grid has nine rows, and read as the coach reads it the "
-    "input holds only ";
-const std::string GRID_JA =
-    ":1: 81マスそろった行も9行そろった盤面もなく、コーチと同じ読み方で入力全体を読んでも";
-
-// A mistake in the generator's arguments: one line, then the usage; nothing made.
-MessageCase gen_mistake(const char* name, const std::vector<std::string>& args,
-                        const std::string& english, const std::string& japanese) {
+// A mistake in the arguments of the generator or the sheets: one line, then the usage;
+// nothing made.
+MessageCase usage_mistake(const char* name, Program program, const std::vector<std::string>& args,
+                          const std::string& english, const std::string& japanese) {
+    const bool generator = program == GENERATOR;
+    const std::string named = generator ? "masumekuri-gen: " : "masumekuri-sheet: ";
+    const std::string usage =
+        std::string(EXPECTED_DIR) + (generator ? "/gen" : "/sheet") + "_usage";
     return {name,
-            GENERATOR,
+            program,
             args,
             {},
             2,
-            "masumekuri-gen: " + english + "\n" + read_file(EXPECTED_DIR "/gen_usage.txt"),
-            "masumekuri-gen: " + japanese + "\n" + read_file(EXPECTED_DIR "/gen_usage.ja.txt"),
+            named + english + "\n" + read_file(usage + ".txt"),
+            named + japanese + "\n" + read_file(usage + ".ja.txt"),
             0,
             false};
+}
+
+MessageCase gen_mistake(const char* name, const std::vector<std::string>& args,
+                        const std::string& english, const std::string& japanese) {
+    return usage_mistake(name, GENERATOR, args, english, japanese);
+}
+
+MessageCase sheet_mistake(const char* name, const std::vector<std::string>& args,
+                          const std::string& english, const std::string& japanese) {
+    return usage_mistake(name, SHEETS, args, english, japanese);
 }
 
 const MessageCase MESSAGE_CASES[] = {
@@ -221,7 +252,9 @@ const MessageCase MESSAGE_CASES[] = {
      {"--nope"},
      {},
      2,
+     "masumekuri: unknown option --nope\n"
      "usage: masumekuri PUZZLE-FILE (- reads standard input; or --help, --version)\n",
+     "masumekuri: 不明なオプションです: --nope\n"
      "使い方: masumekuri 問題ファイル（- は標準入力。ほかに --help、--version）\n"},
     {"cannot_open",
      COACH,
@@ -255,12 +288,13 @@ const MessageCase MESSAGE_CASES[] = {
      2,
      "masumekuri: standard input has 2 digits" + SHORT_EN + "\n",
      "masumekuri: 標準入力: 数字が2個" + SHORT_JA + "\n"},
-    coach_warning("two_in_a_row", "500500000", "row 1 has two 5s", "横1行目に数字 5 が2つあります"),
+    coach_warning("two_in_a_row", "500500000", "row 1 has two 5s",
+                  "横1行目に数字 5 が二つあります"),
     coach_warning("two_in_a_column", "000000000000000004000000000000000004", "column 9 has two 4s",
-                  "縦9列目に数字 4 が2つあります"),
+                  "縦9列目に数字 4 が二つあります"),
     coach_warning("two_in_a_box", "000000000000000000000000000000000000000000700000000070",
                   "the box with top-left cell (4,7) has two 7s",
-                  "小領域(4,7)に数字 7 が2つあります"),
+                  "小領域(4,7)に数字 7 が二つあります"),
     {"coach_cannot_write",
      COACH,
      {PUZZLES_DIR "/singles.txt"},
@@ -291,6 +325,11 @@ const MessageCase MESSAGE_CASES[] = {
                 "--seed takes a whole number from 0 to 18446744073709551615, not \"-1\"",
                 "--seed には 0 から 18446744073709551615 までの整数を指定してください"
                 "（指定された値: \"-1\"）"),
+    sheet_mistake("sheet_bad_per_page", {"--per-page", "3"},
+                  "--per-page takes 1, 2, 4 or 6, not \"3\"",
+                  "--per-page には 1、2、4、6 のいずれかを指定してください（指定された値: \"3\"）"),
+    sheet_mistake("sheet_missing_title", {"--title"}, "a value must follow --title",
+                  "--title のあとに値を指定してください"),
     gen_mistake("gen_bad_needs", {"--needs", "hard"},
                 "--needs takes singles, box-line, hidden-pairs or any, not \"hard\"",
                 "--needs には singles、box-line、hidden-pairs、any のいずれかを指定してください"
@@ -320,19 +359,21 @@ const MessageCase MESSAGE_CASES[] = {
      "masumekuri-rate: " + DIRECTORY + ": 読み込めません: REASON\n",
      EISDIR},
     rate_short("rate_short_line", PUZZLE + "\n5\n", ":2: only 1 of 81 cells; line skipped",
-               ":2: 81マスのうち1マスしかありません。この行は読み飛ばします"),
+               ":2: マスが1個しかありません（問題には81マス必要です）。この行は読み飛ばします"),
     rate_lines_not_listed(),
-    rate_short("rate_short_grid", "123\n", GRID_EN + "3 cells; skipped",
-               GRID_JA + "3マスしかありません。この入力は読み飛ばします"),
-    rate_short("rate_one_cell_grid", "5\n", GRID_EN + "1 cell; skipped",
-               GRID_JA + "1マスしかありません。この入力は読み飛ばします"),
-    rate_short("rate_short_grid_with_dots", "1.2\n",
-               GRID_EN + "2 cells; skipped (read that way only 0 is an empty cell, . is not)",
-               GRID_JA + "2マスしかありません。この入力は読み飛ばします"
-                         "（この読み方では空きマスは 0 だけで、. は空きマスになりません）"),
+    rate_short("rate_bad_row", "123456789\n12345678\n" + std::string(70, '0'),
+               ":2: a grid row of 8 cells, not 9; grid skipped",
+               ":2: 盤面の横の行が8マスで、9マスではありません。この盤面は読み飛ばします"),
+    rate_short("rate_bad_row_of_one_cell", "123456789\n1\n" + std::string(63, '0'),
+               ":2: a grid row of 1 cell, not 9; grid skipped",
+               ":2: 盤面の横の行が1マスで、9マスではありません。この盤面は読み飛ばします"),
+    rate_short("rate_bad_row_with_text", "123456789 (1)\n" + std::string(72, '0'),
+               ":1: a grid row with text in it; grid skipped",
+               ":1: 盤面の横の行に文字が混じっています。この盤面は読み飛ばします"),
+    rate_coach_reading(),
     rate_short("rate_grid_of_two_rows", PUZZLE + "\n123456789\n123456789\n",
                ":2: only 2 of 9 rows; grid skipped",
-               ":2: 盤面に9行のうち2行しかありません。この盤面は読み飛ばします"),
+               ":2: 盤面の行が2行しかありません（盤面には9行必要です）。この盤面は読み飛ばします"),
     {"rate_cannot_write",
      RATER,
      {write_temp_file("rate-full.txt", PUZZLE + "\n")},
@@ -383,16 +424,19 @@ INSTANTIATE_TEST_SUITE_P(Every, Messages, ::testing::ValuesIn(MESSAGE_CASES),
                              return std::string(info.param.name);
                          });
 
+// Each program's --help, as tests/expected holds it in each language.
+const struct Help {
+    Program program;
+    const char* english;
+    const char* japanese;
+} HELPS[] = {{COACH, EXPECTED_DIR "/help.txt", EXPECTED_DIR "/help.ja.txt"},
+             {RATER, EXPECTED_DIR "/rate_help.txt", EXPECTED_DIR "/rate_help.ja.txt"},
+             {GENERATOR, EXPECTED_DIR "/gen_help.txt", EXPECTED_DIR "/gen_help.ja.txt"},
+             {SHEETS, EXPECTED_DIR "/sheet_help.txt", EXPECTED_DIR "/sheet_help.ja.txt"}};
+
 // `--help | less`: the help goes to the pipe in the locale's language and character set.
 TEST(Help, InEachLanguageIntoAPipe) {
-    const struct {
-        Program program;
-        const char* english;
-        const char* japanese;
-    } helps[] = {{COACH, EXPECTED_DIR "/help.txt", EXPECTED_DIR "/help.ja.txt"},
-                 {RATER, EXPECTED_DIR "/rate_help.txt", EXPECTED_DIR "/rate_help.ja.txt"},
-                 {GENERATOR, EXPECTED_DIR "/gen_help.txt", EXPECTED_DIR "/gen_help.ja.txt"}};
-    for (const auto& help : helps) {
+    for (const Help& help : HELPS) {
         for (const Language& language : languages()) {
             if (language.japanese && !HAVE_CATALOGUES) continue;
             const ProgramRun result = run(help.program, {"--help"}, {}, language.environment);
@@ -401,6 +445,30 @@ TEST(Help, InEachLanguageIntoAPipe) {
                 << help.english << " " << language.name;
             EXPECT_EQ(result.errors, "");
             EXPECT_EQ(result.status, 0);
+        }
+    }
+}
+
+// Columns on a terminal: an ASCII character takes one, every other (all of them wide in
+// these texts) two.
+int columns_of(const std::string& utf8_line) {
+    int columns = 0;
+    for (const unsigned char byte : utf8_line) {
+        if (byte < 0x80) columns++;
+        if (byte >= 0xc0) columns += 2;  // the first byte of a wide character
+    }
+    return columns;
+}
+
+// The answers that the test above holds the programs to fit an 80-column terminal.
+TEST(Help, FitsEightyColumnsInEachLanguage) {
+    for (const char* name :
+         {"help.txt", "help.ja.txt", "rate_help.txt", "rate_help.ja.txt", "gen_help.txt",
+          "gen_help.ja.txt", "gen_usage.txt", "gen_usage.ja.txt", "sheet_help.txt",
+          "sheet_help.ja.txt", "sheet_usage.txt", "sheet_usage.ja.txt"}) {
+        std::istringstream text(read_file(std::string(EXPECTED_DIR "/") + name));
+        for (std::string line; std::getline(text, line);) {
+            EXPECT_LE(columns_of(line), 80) << name << ": " << line;
         }
     }
 }
@@ -511,6 +579,45 @@ TEST(MissingCatalogue, FallsBackToEnglish) {
     std::system(("rm -rf '" + folder + "'").c_str());
 }
 
+// An install puts the programs in games/ and the catalogue in share/locale under one
+// prefix, whichever it is: each program finds it from its own folder, and a locale/
+// beside the program, as in the build folder, comes first.
+TEST(InstalledCatalogue, IsFoundFromTheProgramsFolderUnderAnyPrefix) {
+    SKIP_WITHOUT_CATALOGUES();
+    const std::string prefix =
+        ::testing::TempDir() + "masumekuri-prefix-" + std::to_string(getpid());
+    const std::string build_folder =
+        std::string(MASUMEKURI_BINARY).substr(0, std::string(MASUMEKURI_BINARY).rfind('/'));
+    const std::string catalogue_folder = prefix + "/share/locale/ja/LC_MESSAGES";
+    ASSERT_EQ(std::system(("mkdir -p '" + prefix + "/games' '" + catalogue_folder + "' && cp '" +
+                           build_folder + "/locale/ja/LC_MESSAGES/masumekuri.mo' '" +
+                           catalogue_folder + "'")
+                              .c_str()),
+              0);
+    const auto installed = [&prefix](Program program) {
+        const std::string built = binary(program);
+        return prefix + "/games" + built.substr(built.rfind('/'));
+    };
+    RunSetup japanese;
+    japanese.env = {"LC_ALL=C.UTF-8", "LANGUAGE=ja"};
+    for (const Help& help : HELPS) {
+        ASSERT_EQ(std::system(("cp '" + std::string(binary(help.program)) + "' '" +
+                               installed(help.program) + "'")
+                                  .c_str()),
+                  0);
+        EXPECT_EQ(run_program(installed(help.program), {"--help"}, japanese).output,
+                  read_file(help.japanese))
+            << installed(help.program);
+    }
+    ASSERT_EQ(mkdir((prefix + "/games/locale").c_str(), 0755), 0);
+    for (const Help& help : HELPS) {
+        EXPECT_EQ(run_program(installed(help.program), {"--help"}, japanese).output,
+                  read_file(help.english))
+            << installed(help.program) << " with an empty locale/ beside it";
+    }
+    std::system(("rm -rf '" + prefix + "'").c_str());
+}
+
 // File names hold any byte but "/" and 0. In a message each control character is written
 // escaped, and so is each byte that is no character of the locale's set, so the message
 // stays one line and the terminal never takes a name for a control sequence.
@@ -551,7 +658,8 @@ TEST_P(Names, AreEscapedInBothPrograms) {
                   "masumekuri: " + name + " has 3 digits; a puzzle needs 81\n")
             << environment;
         const std::string rater = run(RATER, {path}, {}, {environment}).errors;
-        EXPECT_EQ(rater.substr(0, rater.find('\n') + 1), name + GRID_EN + "3 cells; skipped\n")
+        EXPECT_EQ(rater.substr(0, rater.find('\n') + 1),
+                  name + ":1: only 3 of 81 cells; line skipped\n")
             << environment;
     }
 }
@@ -592,7 +700,8 @@ TEST(LongPath, TheMessageIsWhole) {
     EXPECT_EQ(run(COACH, {path}, {}, {"LC_ALL=C"}).errors,
               "masumekuri: " + path + " has 3 digits; a puzzle needs 81\n");
     const std::string rater = run(RATER, {path}, {}, {"LC_ALL=C"}).errors;
-    EXPECT_EQ(rater.substr(0, rater.find('\n') + 1), path + GRID_EN + "3 cells; skipped\n");
+    EXPECT_EQ(rater.substr(0, rater.find('\n') + 1),
+              path + ":1: only 3 of 81 cells; line skipped\n");
     std::system(("rm -rf '" + top + "'").c_str());
 }
 

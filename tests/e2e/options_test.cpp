@@ -103,6 +103,7 @@ INSTANTIATE_TEST_SUITE_P(Options, TerminalAnswers, ::testing::ValuesIn(TERMINAL_
 struct UsageError {
     const char* name;
     std::vector<std::string> args;
+    const char* mistake;  // the line that names it, before the usage
 };
 
 void PrintTo(const UsageError& error, std::ostream* out) {
@@ -111,24 +112,23 @@ void PrintTo(const UsageError& error, std::ostream* out) {
 
 class UsageErrors : public ::testing::TestWithParam<UsageError> {};
 
-// An option the program does not know: the usage line, nothing on standard output (not
-// even the banner), status 2.
-TEST_P(UsageErrors, WriteTheUsageLineAndExitWithTwo) {
+// An option the program does not know: a line that names it, the usage line, nothing on
+// standard output (not even the banner), status 2.
+TEST_P(UsageErrors, NameTheMistakeThenTheUsageAndExitWithTwo) {
     const ProgramRun run = run_without_terminal(GetParam().args);
     EXPECT_EQ(run.status, 2);
     EXPECT_EQ(run.output, "");
-    EXPECT_EQ(run.errors, USAGE_LINE);
+    EXPECT_EQ(run.errors, std::string("masumekuri: ") + GetParam().mistake + "\n" + USAGE_LINE);
 }
 
 const UsageError USAGE_ERRORS[] = {
-    {"short_option", {"-h"}},
-    {"unknown_long_option", {"--helps"}},
-    {"capitalised_help", {"--Help"}},
-    {"help_with_a_value", {"--help=all"}},
-    {"double_dash", {"--"}},
-    {"option_before_a_puzzle", {"-x", PUZZLE}},
-    {"option_after_a_puzzle", {PUZZLE, "--nope"}},
-    {"unknown_option_before_help", {"--nope", "--help"}},
+    {"short_option", {"-h"}, "unknown option -h"},
+    {"unknown_long_option", {"--helps"}, "unknown option --helps"},
+    {"capitalised_help", {"--Help"}, "unknown option --Help"},
+    {"help_with_a_value", {"--help=all"}, "--help takes no value"},
+    {"option_before_a_puzzle", {"-x", PUZZLE}, "unknown option -x"},
+    {"option_after_a_puzzle", {PUZZLE, "--nope"}, "unknown option --nope"},
+    {"unknown_option_before_help", {"--nope", "--help"}, "unknown option --nope"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Options, UsageErrors, ::testing::ValuesIn(USAGE_ERRORS),
@@ -136,8 +136,9 @@ INSTANTIATE_TEST_SUITE_P(Options, UsageErrors, ::testing::ValuesIn(USAGE_ERRORS)
                              return std::string(info.param.name);
                          });
 
-// A file whose name starts with "-" is reached as ./-name, and narrated to the end.
-TEST(DashNamedFile, IsReachedThroughDotSlash) {
+// A file whose name starts with "-" is reached as ./-name, or after "--", and narrated to
+// the end.
+TEST(DashNamedFile, IsReachedThroughDotSlashOrAfterDoubleDash) {
     const std::string name = "-masumekuri-" + std::to_string(getpid()) + ".txt";
     const std::string directory = ::testing::TempDir();
     const std::string path = directory + name;
@@ -150,13 +151,33 @@ TEST(DashNamedFile, IsReachedThroughDotSlash) {
     char previous_directory[4096];
     ASSERT_NE(getcwd(previous_directory, sizeof previous_directory), nullptr);
     ASSERT_EQ(chdir(directory.c_str()), 0);
-    const ProgramRun run = run_without_terminal({"./" + name});
+    const ProgramRun dot_slash = run_without_terminal({"./" + name});
+    const ProgramRun double_dash = run_without_terminal({"--", name});
     EXPECT_EQ(chdir(previous_directory), 0);
     unlink(path.c_str());
 
-    EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(run.output, sjis(read_file(EXPECTED_DIR "/singles.txt")));
-    EXPECT_EQ(run.errors, "");
+    for (const ProgramRun& run : {dot_slash, double_dash}) {
+        EXPECT_EQ(run.status, 1);
+        EXPECT_EQ(run.output, sjis(read_file(EXPECTED_DIR "/singles.txt")));
+        EXPECT_EQ(run.errors, "");
+    }
+}
+
+// What the coach prints when it has no puzzle: the banner, then the short input.
+std::string short_input_output() {
+    return sjis(
+        "\nマスメクリv-1.0 (2008-4-16)\n"
+        "（続きはスペースキー,盤面は'B'、ヒント情報は'H'、自動回答は'A'）\n"
+        "\nデータが足りません");
+}
+
+// "--" alone ends the options and leaves no puzzle file: the usage line, then the
+// short input.
+TEST(DoubleDashAlone, LeavesNoPuzzleFile) {
+    const ProgramRun run = run_without_terminal({"--"});
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.output, short_input_output());
+    EXPECT_EQ(run.errors.substr(0, run.errors.find('\n') + 1), USAGE_LINE);
 }
 
 // "-" alone is no option: no usage line, the run goes on to the puzzle input (which
@@ -164,9 +185,7 @@ TEST(DashNamedFile, IsReachedThroughDotSlash) {
 TEST(DashAlone, IsNoOption) {
     const ProgramRun run = run_without_terminal({"-"});
     EXPECT_EQ(run.status, 2);
-    EXPECT_EQ(run.output, sjis("\nマスメクリv-1.0 (2008-4-16)\n"
-                               "（続きはスペースキー,盤面は'B'、ヒント情報は'H'、自動回答は'A'）\n"
-                               "\nデータが足りません"));
+    EXPECT_EQ(run.output, short_input_output());
     EXPECT_EQ(run.errors.find("usage:"), std::string::npos) << run.errors;
 }
 

@@ -48,4 +48,28 @@ INSTANTIATE_TEST_SUITE_P(Outputs, UnwritableOutput, ::testing::ValuesIn(OUTPUT_C
                              return info.param.name;
                          });
 
+// Every program's answers into /dev/full: status 2 and the reason, never a silent 0.
+TEST(UnwritableAnswers, FailTheRunAndSayWhyInEveryProgram) {
+    const struct {
+        const char* binary;
+        const char* name;
+    } programs[] = {
+        {MASUMEKURI_BINARY, "masumekuri"},
+        {RATE_BINARY, "masumekuri-rate"},
+        {GEN_BINARY, "masumekuri-gen"},
+        {SHEET_BINARY, "masumekuri-sheet"},
+    };
+    RunSetup full;
+    full.output = Output::FULL_DEVICE;
+    for (const auto& program : programs) {
+        for (const char* answer : {"--help", "--version"}) {
+            const ProgramRun run = run_program(program.binary, {answer}, full);
+            EXPECT_EQ(run.status, 2) << program.name << " " << answer;
+            EXPECT_EQ(run.errors, std::string(program.name) +
+                                      ": cannot write the output: No space left on device\n")
+                << program.name << " " << answer;
+        }
+    }
+}
+
 }  // namespace

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <map>
 #include <random>
 #include <regex>
@@ -207,38 +208,50 @@ INSTANTIATE_TEST_SUITE_P(
         // Before the first puzzle a short line may belong to a grid: it is reported once the
         // first line of 81 cells shows that the input is one puzzle a line.
         FormatCase{"short_lines_before_the_first_puzzle",
-                   "Sudoku 2024\n" + B + "\n",
+                   "1 2 3 4\n" + B + "\n",
                    {{2, B}},
                    {"FILE:1: only 4 of 81 cells; line skipped"},
                    "1 1 0 0 1",
                    1},
+        // A line a cell short is reported, alone in its file too, and a rating after it
+        // never completes it.
+        FormatCase{"one_short_line",
+                   A.substr(0, 80) + "\n",
+                   {},
+                   {"FILE:1: only 80 of 81 cells; line skipped"},
+                   "0 0 0 0 1",
+                   1},
+        FormatCase{"one_short_line_with_a_rating",
+                   A.substr(0, 80) + " 3.4\n",
+                   {},
+                   {"FILE:1: only 80 of 81 cells; line skipped"},
+                   "0 0 0 0 1",
+                   1},
         FormatCase{"crlf", A + "\r\n\r\n" + B + "\r\n", {{1, A}, {3, B}}, {}, "2 1 1 0 0", 0},
         FormatCase{"lone_cr", A + "\r\r" + B + "\r", {{1, A}, {3, B}}, {}, "2 1 1 0 0", 0},
-        // Neither a line of 81 cells nor a grid of nine rows: the whole input is one puzzle,
-        // read as the coach reads it.
+        // No line of 9 or 81 cells: the whole input is one puzzle, read as the coach reads
+        // it, and the rater says so; when that reading comes short, the lines are reported.
         FormatCase{"coach_reading",
                    "Puzzle 7 >\n" + three_lines(B) + "(solution below)\n" + A.substr(0, 60),
                    {{1, B}},
-                   {},
+                   {"FILE: no line holds 9 or 81 cells; read as the coach reads a puzzle file, its "
+                    "digits as one puzzle on line 1"},
                    "1 1 0 0 0",
                    0},
-        FormatCase{
-            "coach_reading_with_dots",
-            three_lines(dotted(B)),
-            {},
-            {"FILE:1: no line holds 81 cells and no grid has nine rows, and read as the coach "
-             "reads it the input holds only 26 cells; skipped (read that way only 0 is an "
-             "empty cell, . is not)"},
-            "0 0 0 0 1",
-            1},
-        FormatCase{
-            "coach_reading_of_six_rows",
-            nine_lines(B).substr(0, 60),
-            {},
-            {"FILE:1: no line holds 81 cells and no grid has nine rows, and read as the coach "
-             "reads it the input holds only 54 cells; skipped"},
-            "0 0 0 0 1",
-            1},
+        FormatCase{"coach_reading_with_dots",
+                   three_lines(dotted(B)),
+                   {},
+                   {"FILE:1: only 27 of 81 cells; line skipped",
+                    "FILE:2: only 27 of 81 cells; line skipped",
+                    "FILE:3: only 27 of 81 cells; line skipped"},
+                   "0 0 0 0 3",
+                   1},
+        FormatCase{"six_rows",
+                   nine_lines(B).substr(0, 60),
+                   {},
+                   {"FILE:1: only 6 of 9 rows; grid skipped"},
+                   "0 0 0 0 1",
+                   1},
         FormatCase{"empty", "", {}, {}, "0 0 0 0 0", 0},
         FormatCase{"comments_only", "# nothing yet\n\n", {}, {}, "0 0 0 0 0", 0}),
     [](const ::testing::TestParamInfo<FormatCase>& info) { return std::string(info.param.name); });
@@ -312,14 +325,44 @@ INSTANTIATE_TEST_SUITE_P(
                    {"FILE:1: only 8 of 9 rows; grid skipped"},
                    "1 0 1 0 1",
                    1},
-        FormatCase{
-            "grid_cut_by_a_line",
-            nine_lines(A).substr(0, 40) + "12\n" + nine_lines(A).substr(40) + B + "\n",
-            {{11, B}},
-            {"FILE:1: only 4 of 9 rows; grid skipped", "FILE:5: only 2 of 81 cells; line skipped",
-             "FILE:6: only 5 of 9 rows; grid skipped"},
-            "1 1 0 0 3",
-            1}),
+        FormatCase{"grid_cut_by_a_line",
+                   nine_lines(A).substr(0, 40) + "12\n" + nine_lines(A).substr(40) + B + "\n",
+                   {{11, B}},
+                   {"FILE:5: a grid row of 2 cells, not 9; grid skipped",
+                    "FILE:10: only 1 of 9 rows; grid skipped"},
+                   "1 1 0 0 2",
+                   1}),
+    [](const ::testing::TestParamInfo<FormatCase>& info) { return std::string(info.param.name); });
+
+// Layouts that look like puzzles but hold something more: headings with digits, labels,
+// bad rows, ratings. Each grid is rated exactly, or reported at the line of its fault.
+INSTANTIATE_TEST_SUITE_P(
+    Layouts, RateFormats,
+    ::testing::Values(FormatCase{"numbered_headings",
+                                 format_sample("numbered_headings.txt"),
+                                 {{2, QQWING_1}, {12, QQWING_2}, {22, SUDOKU_COMPACT_1}},
+                                 {},
+                                 "3 1 2 0 0",
+                                 0},
+                      FormatCase{"labelled_rows",
+                                 format_sample("labelled_rows.txt"),
+                                 {{12, QQWING_2}},
+                                 {"FILE:2: a grid row with text in it; grid skipped"},
+                                 "1 0 1 0 1",
+                                 1},
+                      FormatCase{"broken_grids",
+                                 format_sample("broken_grids.txt"),
+                                 {{22, SUDOKU_COMPACT_1}},
+                                 {"FILE:5: a grid row of 8 cells, not 9; grid skipped",
+                                  "FILE:18: a grid row of 10 cells, not 9; grid skipped"},
+                                 "1 1 0 0 2",
+                                 1},
+                      FormatCase{"rated_lines",
+                                 format_sample("rated_lines.txt"),
+                                 {{2, SUDOKU_STANDARD_1}, {4, SUDOKU_COMPACT_1}},
+                                 {"FILE:3: only 80 of 81 cells; line skipped"},
+                                 "2 2 0 0 1",
+                                 1}),
     [](const ::testing::TestParamInfo<FormatCase>& info) { return std::string(info.param.name); });
 
 TEST(RateInputs, FilesInTurnWithStandardInputAmongThem) {
@@ -396,8 +439,8 @@ TEST(RateInputs, ManyShortLinesBeforeTheFirstPuzzle) {
     ASSERT_EQ(held.size(), 1025u);
     EXPECT_EQ(held[1023], "-:1024: only 1 of 81 cells; line skipped");
     EXPECT_EQ(held[1024],
-              "-:1025-1030: 6 more short lines and grids, not listed one by one (the input cannot "
-              "be read twice); skipped");
+              "-:1025-1030: 6 more short lines, not listed one by one (the input cannot be read "
+              "twice); skipped");
     EXPECT_EQ(from_pipe.output, HEADER + row("-", 1031, A));
     EXPECT_EQ(from_pipe.status, 1);
 }
@@ -448,6 +491,23 @@ TEST(RateInputs, OutputThatCannotBeWrittenFailsTheRun) {
               std::vector<std::string>{"masumekuri-rate: cannot write the output: No space left "
                                        "on device"});
     EXPECT_EQ(run.status, 2);
+}
+
+// A row that cannot be written stops the run: a big input is not rated to its end first.
+TEST(RateInputs, OutputThatCannotBeWrittenStopsTheRunAtOnce) {
+    std::string many;
+    for (int i = 0; i < 20000; i++) many += A + "\n";
+    const std::string path = write_temp_file("many-to-full.txt", many);
+    const ProgramRun run =
+        run_program("/bin/sh", {"-c", std::string(RATE_BINARY) + " \"$0\" >/dev/full", path});
+    EXPECT_EQ(run.status, 2);
+    const std::vector<std::string> lines = lines_of(run.errors);
+    ASSERT_EQ(lines.size(), 2u) << run.errors;
+    EXPECT_EQ(lines[0], "masumekuri-rate: cannot write the output: No space left on device");
+    unsigned long long rated = 0;
+    ASSERT_EQ(std::sscanf(lines[1].c_str(), "masumekuri-rate: %llu puzzles rated", &rated), 1);
+    // One output buffer's worth of rows, and not one more.
+    EXPECT_LT(rated, 1000u) << lines[1];
 }
 
 TEST(RateOptions, HelpVersionUnknownOptionsAndDoubleDash) {

@@ -133,22 +133,23 @@ void rate_and_format(void*, uint64_t line, const Board& cells) {
 void ignore_short_line(void*, uint64_t, int) {}
 void ignore_short_rows(void*, uint64_t, int) {}
 void ignore_unlisted(void*, uint64_t, uint64_t, uint64_t) {}
-void ignore_short_grid(void*, const CellReader&) {}
+void ignore_bad_row(void*, uint64_t, int, bool) {}
+void ignore_coach_reading(void*) {}
 void ignore_bytes_read(void*, uint64_t) {}
 
 // The rater reads, rates and formats puzzle after puzzle in its fixed tables too.
 TEST(NoAllocation, RatingACollection) {
     std::FILE* input = std::tmpfile();
     ASSERT_NE(input, nullptr);
-    // Each puzzle on a line, and again as a grid of nine rows.
+    // Each puzzle on a line, and again as a grid of nine rows under a heading.
     for (int i = 0; i < 200; i++) {
-        std::fprintf(input, "%s # %d\n12\n", PUZZLE, i);
+        std::fprintf(input, "%s # %d\n12\nGrid %d\n", PUZZLE, i, i);
         for (int row = 0; row < 9; row++) std::fprintf(input, "%.9s\n", PUZZLE + row * 9);
     }
     std::rewind(input);
-    const SourceSink sink = {nullptr,           rate_and_format, ignore_short_line,
-                             ignore_short_rows, ignore_unlisted, ignore_short_grid,
-                             ignore_bytes_read};
+    const SourceSink sink = {
+        nullptr,        rate_and_format, ignore_short_line,    ignore_short_rows,
+        ignore_bad_row, ignore_unlisted, ignore_coach_reading, ignore_bytes_read};
     puzzles_rated = 0;
     const long before = allocations;
 

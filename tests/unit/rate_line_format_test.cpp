@@ -85,7 +85,16 @@ INSTANTIATE_TEST_SUITE_P(
         LineCase{"spaces_between_cells", spaced(DIGITS, " ") + "\n", LINE_PUZZLE, DIGITS},
         LineCase{"bars_and_tabs", "|" + spaced(DIGITS, "\t|") + "|\n", LINE_PUZZLE, DIGITS},
         LineCase{"leading_text", "puzzle: " + DIGITS + "\n", LINE_PUZZLE, DIGITS},
+        // A run of ten cells or more starts the line's cells again: what stood before it,
+        // digits too, is a label.
+        LineCase{"label_with_numbers", "Puzzle 3 of 5: " + DIGITS + "\n", LINE_PUZZLE, DIGITS},
+        LineCase{"numbered_csv", "12," + DIGITS + ",hard\n", LINE_PUZZLE, DIGITS},
         LineCase{"eighty_cells", DIGITS.substr(0, 80) + "\n", LINE_SHORT, DIGITS.substr(0, 80)},
+        // ... and ends them when it ends before the 81st: a rating is never a cell.
+        LineCase{"eighty_cells_and_a_rating", DIGITS.substr(0, 80) + " 3.4\n", LINE_SHORT,
+                 DIGITS.substr(0, 80)},
+        LineCase{"label_and_eighty_cells", "Puzzle 3: " + DIGITS.substr(1) + "\n", LINE_SHORT,
+                 DIGITS.substr(1)},
         // "#" ends the cells: the digits after it are a comment.
         LineCase{"hash_inside_the_cells", DIGITS.substr(0, 40) + " # " + DIGITS.substr(40) + "\n",
                  LINE_SHORT, DIGITS.substr(0, 40)},
@@ -95,6 +104,15 @@ INSTANTIATE_TEST_SUITE_P(
         LineCase{"row_compact", "..3.5.78.\n", LINE_ROW, "003050780"},
         LineCase{"row_readable", " . 1 5 | . 2 . | . 6 9\r\n", LINE_ROW, "015020069"},
         LineCase{"row_then_comment", "123456789 # 10 11\n", LINE_ROW, "123456789"},
+        // A letter never stands in a row. After the cells and a blank it ends them.
+        LineCase{"row_with_a_label", "400000080   row 1\n", LINE_SHORT, "400000080"},
+        LineCase{"row_with_commas", "4,0,0,0,0,0,0,8,0\n", LINE_SHORT, "400000080"},
+        LineCase{"row_with_a_label_before", "Row 1: 4 0 0 0 0 0 0 8 0\n", LINE_SHORT, "1400000080"},
+        // Before the cells it makes a heading of a line with a few cells or one number.
+        LineCase{"heading_numbered", "Grid 01\n", LINE_HEADING, "01"},
+        LineCase{"heading_of_nine_digits", "Game 123456789\r\n", LINE_HEADING, "123456789"},
+        LineCase{"heading_with_numbers", "Puzzle 12, level 3 >\n", LINE_HEADING, "123"},
+        LineCase{"heading_in_japanese", "第1問\n", LINE_HEADING, "1"},
         LineCase{"rule_qqwing", "-------|-------|-------\n", LINE_RULE, ""},
         LineCase{"rule_sudoku", "-------+-------+-------\r\n", LINE_RULE, ""},
         LineCase{"rule_of_every_kind", " =*=*= \t+-|-+ # bands\n", LINE_RULE, ""},
@@ -105,10 +123,39 @@ INSTANTIATE_TEST_SUITE_P(
         LineCase{"spaces_tabs_crlf", " \t \r\n", LINE_SKIPPED, ""},
         LineCase{"comment", "# " + DIGITS + "\n", LINE_SKIPPED, ""},
         LineCase{"indented_comment", " \t# note\r\n", LINE_SKIPPED, ""},
-        // "%" starts a comment only as a line's first byte that is not blank.
+        // "%" starts a comment only as a line's first byte that is not blank; else it is
+        // a letter.
         LineCase{"percent_heading", "% puzzle 12 - hard\n", LINE_SKIPPED, ""},
-        LineCase{"percent_inside", "50% of 9 cells: 12345678\n", LINE_SHORT, "50912345678"}),
+        LineCase{"percent_inside", "50% of 9 cells: 12345678\n", LINE_SHORT, "50"}),
     [](const ::testing::TestParamInfo<LineCase>& info) { return std::string(info.param.name); });
+
+// Whether a line shows that its input is read by lines: nine cells, or 81 counted one by
+// one, whatever ended the line's own cells before.
+TEST(LineFormatLayout, NineOrEightyOneCellsShowTheLineLayout) {
+    const struct {
+        std::string bytes;
+        bool shows;
+    } cases[] = {
+        {"123456789\n", true},
+        {"Game 123456789\n", true},
+        {"400000080   row 1\n", true},
+        {DIGITS + "\n", true},
+        {DIGITS.substr(0, 80) + " 3.4\n", true},
+        {"Puzzle 3: " + DIGITS.substr(1) + "\n", true},
+        {"1 2 3\n", false},
+        {"Puzzle 12 >\n", false},
+        {DIGITS.substr(0, 27) + "\n", false},
+        {DIGITS.substr(0, 80) + "\n", false},
+        {DIGITS.substr(0, 40) + " # " + DIGITS.substr(40) + "\n", false},
+        {"# " + DIGITS + "\n", false},
+    };
+    for (const auto& c : cases) {
+        LineState line;
+        bool ended = false;
+        scan(line, c.bytes, c.bytes.size(), ended);
+        EXPECT_EQ(shows_line_layout(line), c.shows) << c.bytes;
+    }
+}
 
 // Bytes of several lines, taken a line at a time: each line's kind and cells.
 std::vector<std::string> lines_of(const std::string& bytes, std::size_t piece) {

@@ -30,15 +30,16 @@ const char* const SOLVED =
 const char* const GIVE_UP =
     "000071902092046010006080000714000690000010000300009080009000000001000240000030000";
 
+std::string written_bytes;
+
+void write_to_string(const char* bytes, std::size_t length) {
+    written_bytes.append(bytes, length);
+}
+
 std::string written_field(const char* field) {
-    char* bytes = nullptr;
-    std::size_t size = 0;
-    std::FILE* out = open_memstream(&bytes, &size);
-    write_csv_field(out, field);
-    std::fclose(out);
-    std::string text(bytes, size);
-    std::free(bytes);
-    return text;
+    written_bytes.clear();
+    write_csv_field(write_to_string, field);
+    return written_bytes;
 }
 
 TEST(RateCsv, SourceIsQuotedOnlyWhenItMustBe) {

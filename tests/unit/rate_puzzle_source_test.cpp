@@ -1,6 +1,6 @@
 // Reading whole inputs: which lines and grids become puzzles and which are reported, in
-// order; an input without either read as the coach reads its puzzle file; the same
-// findings from a file that can be read again and from a pipe that cannot.
+// order; an input without a line of 9 or 81 cells read as the coach reads its puzzle
+// file; the same findings from a file that can be read again and from a pipe that cannot.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -13,7 +13,6 @@
 #include <vector>
 
 #include "collection/puzzle_source.h"
-#include "model/puzzle_text.h"
 
 namespace {
 
@@ -48,6 +47,15 @@ std::string readable(const std::string& digits) {
     return text;
 }
 
+// Each row with a label after it, as some books print them.
+std::string labelled_rows(const std::string& digits) {
+    std::string text;
+    for (int row = 0; row < 9; row++) {
+        text += digits.substr(row * 9, 9) + "   row " + std::to_string(row + 1) + "\n";
+    }
+    return text;
+}
+
 // Three lines of 27 cells: no line of 81 and no row of 9, so only the coach's reading
 // sees a puzzle.
 std::string three_lines(const std::string& digits) {
@@ -77,16 +85,20 @@ void on_unlisted(void*, uint64_t count, uint64_t first, uint64_t last) {
     findings.push_back("unlisted " + std::to_string(count) + " " + std::to_string(first) + "-" +
                        std::to_string(last));
 }
-void on_short_coach_grid(void*, const CellReader& grid) {
-    findings.push_back("short grid " + std::to_string(grid.cells) + (grid.saw_dot ? " dot" : ""));
+void on_bad_row(void*, uint64_t line, int cells, bool text) {
+    findings.push_back("bad row " + std::to_string(line) + " " + std::to_string(cells) +
+                       (text ? " text" : ""));
+}
+void on_coach_reading(void*) {
+    findings.push_back("coach's reading");
 }
 void on_bytes_read(void*, uint64_t count) {
     EXPECT_GT(count, last_bytes_read);
     last_bytes_read = count;
 }
 
-const SourceSink recorder = {nullptr,     on_puzzle,           on_short_line, on_short_rows,
-                             on_unlisted, on_short_coach_grid, on_bytes_read};
+const SourceSink recorder = {nullptr,    on_puzzle,   on_short_line,    on_short_rows,
+                             on_bad_row, on_unlisted, on_coach_reading, on_bytes_read};
 
 struct Reading {
     std::vector<std::string> findings;
@@ -198,40 +210,67 @@ INSTANTIATE_TEST_SUITE_P(
                    rows_of(DIGITS, 5) + "Puzzle two\n" + rows_of(DIGITS, 4) + "% three\n" +
                        nine_lines(OTHER),
                    {"short rows 1 5", "short rows 7 4", "puzzle 12 " + OTHER}},
-        SourceCase{"grid_ended_by_a_short_line",
+        // Up to nine lines with cells from a line of nine are the grid, and one that is
+        // no row is reported in its place; a grid is read afresh after them.
+        SourceCase{"grid_with_a_short_row",
                    rows_of(DIGITS, 4) + "12345\n" + rows_of(DIGITS, 5) + OTHER,
-                   {"short rows 1 4", "short 5 5", "short rows 6 5", "puzzle 11 " + OTHER}},
+                   {"bad row 5 5", "short rows 10 1", "puzzle 11 " + OTHER}},
         SourceCase{"grid_ended_by_a_puzzle_line",
                    rows_of(DIGITS, 3) + OTHER + "\n",
                    {"short rows 1 3", "puzzle 4 " + OTHER}},
         SourceCase{"grid_ended_by_the_input",
                    nine_lines(DIGITS) + rows_of(OTHER, 3).substr(0, 29),
                    {"puzzle 1 " + DIGITS, "short rows 10 3"}},
-        // A heading with digits is a short line even above a whole grid.
+        // Headings are passed over, whatever digits they hold; a line of text with a long
+        // run of cells is no heading.
         SourceCase{"grid_with_a_heading_and_a_restart",
                    "Puzzle 12, level 3 >\n" + nine_lines(DIGITS) +
                        "solution follows: " + OTHER.substr(0, 40),
-                   {"short 1 3", "puzzle 2 " + DIGITS, "short 11 40"}},
-        // Neither a line of 81 cells nor a whole grid: one puzzle, read the coach's way,
-        // on line 1; its problems by lines are none.
+                   {"puzzle 2 " + DIGITS, "short 11 40"}},
+        SourceCase{"numbered_headings",
+                   "Grid 01\n" + nine_lines(DIGITS) + "Grid 02\r\n" + nine_lines(OTHER),
+                   {"puzzle 2 " + DIGITS, "puzzle 12 " + OTHER}},
+        SourceCase{"heading_of_nine_digits",
+                   "Game 123456789\n" + nine_lines(DIGITS),
+                   {"puzzle 2 " + DIGITS}},
+        // A grid is skipped at its first bad row: a label, a tenth cell, an eighth.
+        SourceCase{"rows_with_labels", labelled_rows(DIGITS), {"bad row 1 9 text"}},
+        SourceCase{"two_grids_each_with_a_bad_row",
+                   rows_of(DIGITS, 3) + DIGITS.substr(27, 8) + "\n" +
+                       rows_of(DIGITS, 9).substr(40) + "\n" + rows_of(OTHER, 6) +
+                       OTHER.substr(54, 9) + "1\n" + rows_of(OTHER, 9).substr(70),
+                   {"bad row 4 8", "bad row 17 10"}},
+        SourceCase{"a_labelled_line_alone",
+                   "400000080 row 1\n" + DIGITS + "\n",
+                   {"short 1 9", "puzzle 2 " + DIGITS}},
+        // A line one cell short is short, however many cells the rating after it adds.
+        SourceCase{"line_short_of_one_with_a_rating",
+                   DIGITS.substr(1) + " 3.4\n" + OTHER + " 2.1\n",
+                   {"short 1 80", "puzzle 2 " + OTHER}},
+        SourceCase{
+            "line_short_of_one_with_a_rating_alone", DIGITS.substr(1) + " 3.4\n", {"short 1 80"}},
+        // With no line of 9 or 81 cells, the coach's reading; when it comes short, the
+        // lines are reported as lines.
+        SourceCase{"line_short_of_one_alone", DIGITS.substr(1) + "\n", {"short 1 80"}},
         SourceCase{"coach_reading_with_a_restart",
                    "Puzzle 12 >\n" + three_lines(DIGITS) + "solution: " + OTHER.substr(0, 40),
-                   {"puzzle 1 " + DIGITS}},
-        SourceCase{"coach_reading_of_rows_cut_short",
+                   {"coach's reading", "puzzle 1 " + DIGITS}},
+        SourceCase{"rows_cut_short_are_no_coach_reading",
                    rows_of(DIGITS, 4) + "\n" + rows_of(DIGITS, 9).substr(40),
-                   {"puzzle 1 " + DIGITS}},
+                   {"short rows 1 4", "short rows 6 5"}},
         // The coach's reading sees every byte, comment lines included.
         SourceCase{"coach_reading_counts_digits_in_a_comment",
                    "# 1\n" + three_lines(DIGITS),
-                   {"puzzle 1 1" + DIGITS.substr(0, 80)}},
-        SourceCase{
-            "coach_reading_of_dots", three_lines(DIGITS).replace(0, 1, "."), {"short grid 80 dot"}},
+                   {"coach's reading", "puzzle 1 1" + DIGITS.substr(0, 80)}},
+        SourceCase{"coach_reading_of_dots",
+                   three_lines(DIGITS).replace(0, 1, "."),
+                   {"short 1 27", "short 2 27", "short 3 27"}},
         SourceCase{"coach_reading_ends_at_ctrl_z",
                    DIGITS.substr(0, 50) + "\x1a" + "\n" + three_lines(DIGITS),
-                   {"short grid 50"}},
-        SourceCase{"coach_reading_of_short_lines_only", "1 2 3\n4 5 6\n", {"short grid 6"}},
-        SourceCase{"coach_reading_of_words_only", "no puzzle here\n", {"short grid 0"}},
-        SourceCase{"empty", "", {}},
+                   {"short 1 50", "short 2 27", "short 3 27", "short 4 27"}},
+        SourceCase{
+            "coach_reading_of_short_lines_only", "1 2 3\n4 5 6\n", {"short 1 3", "short 2 3"}},
+        SourceCase{"words_only", "no puzzle here\n", {}}, SourceCase{"empty", "", {}},
         SourceCase{"comments_and_blank_lines_only", "# " + DIGITS + "\n\n  \r\n#\n", {}},
         // A line spread over reads of the buffer's size; a line longer than the buffer.
         SourceCase{"puzzle_across_reads",
@@ -276,27 +315,26 @@ TEST(PuzzleSourceHeldLines, BeyondTheStoreAFileIsReadAgainAndAPipeGivesARange) {
     EXPECT_EQ(pipe.findings, from_pipe);
 }
 
-// Short grids held back the same way. The last of them is ended by the first puzzle
-// line, so reading again must end it there too.
-TEST(PuzzleSourceHeldLines, ShortGridsBeyondTheStore) {
-    const int grids = HELD_PROBLEMS_MAX + 5;
+// Short lines held back before a grid: the grid's first row is the line that shows the
+// input is read by lines, so reading again must stop before it.
+TEST(PuzzleSourceHeldLines, ShortLinesBeforeAGridBeyondTheStore) {
+    const int short_lines = HELD_PROBLEMS_MAX + 5;
     std::string bytes;
     std::vector<std::string> listed;
-    for (int i = 0; i < grids; i++) {
-        bytes += "12345|6789\n";  // one row, then a blank line but after the last
-        if (i + 1 < grids) bytes += "\n";
-        listed.push_back("short rows " + std::to_string(2 * i + 1) + " 1");
+    for (int i = 1; i <= short_lines; i++) {
+        bytes += "12345 678\n";
+        listed.push_back("short " + std::to_string(i) + " 8");
     }
-    bytes += DIGITS + "\n";
-    const std::string puzzle = "puzzle " + std::to_string(2 * grids) + " " + DIGITS;
+    bytes += nine_lines(DIGITS);
+    const std::string puzzle = "puzzle " + std::to_string(short_lines + 1) + " " + DIGITS;
 
     std::vector<std::string> from_file = listed;
     from_file.push_back(puzzle);
     EXPECT_EQ(read_seekable(bytes).findings, from_file);
 
     std::vector<std::string> from_pipe(listed.begin(), listed.begin() + HELD_PROBLEMS_MAX);
-    from_pipe.push_back("unlisted 5 " + std::to_string(2 * HELD_PROBLEMS_MAX + 1) + "-" +
-                        std::to_string(2 * grids - 1));
+    from_pipe.push_back("unlisted 5 " + std::to_string(HELD_PROBLEMS_MAX + 1) + "-" +
+                        std::to_string(short_lines));
     from_pipe.push_back(puzzle);
     EXPECT_EQ(read_piped(bytes).findings, from_pipe);
 }

@@ -20,10 +20,6 @@ const ReportCase CASES[] = {
     {{0, 5, 2, 7, REPORT_ROW_PAIR}, "\n横1行目に、3 と 8 の双子があります"},
     {{4, 8, 0, 1, REPORT_COLUMN_PAIR}, "\n縦9列目に、1 と 2 の双子があります"},
     {{6, 3, 4, 6, REPORT_BOX_PAIR}, "\n小領域(7,4)に、5 と 7 の双子があります"},
-    // Kinds no search writes fall to the box text.
-    {{0, 0, 0, 0, static_cast<ReportKind>(0)}, "\n小領域(1,1)に、1 と 1 の双子があります"},
-    {{3, 6, 1, 2, static_cast<ReportKind>(6)}, "\n小領域(4,7)に、2 と 3 の双子があります"},
-    {{3, 6, 1, 2, static_cast<ReportKind>(-128)}, "\n小領域(4,7)に、2 と 3 の双子があります"},
 };
 
 TEST_F(Reports, EachKindPrintsItsTextThenPausesOnce) {

@@ -1,0 +1,56 @@
+#include "collection/skip_messages.h"
+
+#include "platform/messages.h"
+
+static SkippedInput& input_of(void* context) {
+    return *static_cast<SkippedInput*>(context);
+}
+
+void skip_short_line(void* context, uint64_t line, int cells) {
+    SkippedInput& input = input_of(context);
+    input.count++;
+    // TRANSLATORS: FILE:LINE: and the cells the line holds.
+    write_message(_("%s:%llu: only %d of 81 cells; line skipped"), input.source, wide(line), cells);
+}
+
+void skip_short_rows(void* context, uint64_t first_line, int rows) {
+    SkippedInput& input = input_of(context);
+    input.count++;
+    // TRANSLATORS: FILE:LINE: of the grid's first row, and the rows it had.
+    write_message(_("%s:%llu: only %d of 9 rows; grid skipped"), input.source, wide(first_line),
+                  rows);
+}
+
+void skip_unlisted_problems(void* context, uint64_t count, uint64_t first_line,
+                            uint64_t last_line) {
+    SkippedInput& input = input_of(context);
+    input.count += count;
+    write_message(P_("%s:%llu-%llu: %llu more short line, not listed one by one (the input"
+                     " cannot be read twice); skipped",
+                     "%s:%llu-%llu: %llu more short lines, not listed one by one (the input"
+                     " cannot be read twice); skipped",
+                     count),
+                  input.source, wide(first_line), wide(last_line), wide(count));
+}
+
+void skip_bad_row(void* context, uint64_t line, int cells, bool text) {
+    SkippedInput& input = input_of(context);
+    input.count++;
+    if (text) {
+        // TRANSLATORS: FILE:LINE: of the grid's first bad row.
+        write_message(_("%s:%llu: a grid row with text in it; grid skipped"), input.source,
+                      wide(line));
+    } else {
+        // TRANSLATORS: FILE:LINE: of the grid's first bad row, and the cells it holds.
+        write_message(P_("%s:%llu: a grid row of %d cell, not 9; grid skipped",
+                         "%s:%llu: a grid row of %d cells, not 9; grid skipped", cells),
+                      input.source, wide(line), cells);
+    }
+}
+
+void note_coach_reading(void* context) {
+    // TRANSLATORS: FILE: the input, all of whose digits are read as one puzzle.
+    write_message(_("%s: no line holds 9 or 81 cells; read as the coach reads a puzzle file,"
+                    " its digits as one puzzle on line 1"),
+                  input_of(context).source);
+}

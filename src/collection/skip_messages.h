@@ -1,0 +1,21 @@
+// What a program says about the parts of an input that the collection reader skips: one
+// message line each on standard error, in the user's language, and a count.
+#pragma once
+
+#include <cstdint>
+
+#include "collection/puzzle_source.h"
+
+// The context of the callbacks below, for one input.
+struct SkippedInput {
+    const char* source;  // the input's name as given, "-" for standard input
+    uint64_t count;      // lines and grids skipped, counted up and never reset here
+};
+
+// SourceSink callbacks; `context` is a SkippedInput. The coach's reading is no skip: it
+// is told, not counted.
+void skip_short_line(void* context, uint64_t line, int cells);
+void skip_short_rows(void* context, uint64_t first_line, int rows);
+void skip_bad_row(void* context, uint64_t line, int cells, bool text);
+void skip_unlisted_problems(void* context, uint64_t count, uint64_t first_line, uint64_t last_line);
+void note_coach_reading(void* context);

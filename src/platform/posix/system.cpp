@@ -1,0 +1,70 @@
+#include "platform/system.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
+#include <cstdlib>
+
+#include "platform/standard_c.h"
+
+uint64_t process_id() {
+    return static_cast<uint64_t>(getpid());
+}
+
+bool is_terminal(std::FILE* stream) {
+    return isatty(fileno(stream)) == 1;
+}
+
+void set_binary_mode(std::FILE*) {}
+
+uint64_t regular_file_size(std::FILE* stream) {
+    struct stat status;
+    if (fstat(fileno(stream), &status) != 0 || !S_ISREG(status.st_mode)) return 0;
+    return static_cast<uint64_t>(status.st_size);
+}
+
+std::size_t read_some_bytes(std::FILE* stream, unsigned char* buffer, std::size_t size,
+                            int& error) {
+    error = 0;
+    errno = 0;
+    const int descriptor = fileno(stream);
+    struct stat status;
+    // fread would wait to fill the whole buffer from a terminal or a pipe.
+    if (descriptor < 0 || fstat(descriptor, &status) != 0 || S_ISREG(status.st_mode)) {
+        const std::size_t count = std::fread(buffer, 1, size, stream);
+        if (std::ferror(stream)) error = errno != 0 ? errno : EIO;
+        return count;
+    }
+    for (;;) {
+        const ssize_t count = read(descriptor, buffer, size);
+        if (count >= 0) return static_cast<std::size_t>(count);
+        if (errno != EINTR) {
+            error = errno;
+            return 0;
+        }
+    }
+}
+
+void note_stop_signals() {
+    struct sigaction action = {};
+    action.sa_handler = note_signal;
+    sigemptyset(&action.sa_mask);
+    // A write to a slow pipe goes on; the run stops after it, at a whole step.
+    action.sa_flags = SA_RESTART;
+    static const int stop_signals[] = {SIGINT, SIGTERM, SIGHUP};
+    for (const int signal : stop_signals) {
+        struct sigaction previous;
+        // A signal ignored when the run began (nohup, a background job without job
+        // control) stays ignored.
+        if (sigaction(signal, nullptr, &previous) == 0 && previous.sa_handler == SIG_IGN) continue;
+        sigaction(signal, &action, nullptr);
+    }
+}
+
+void end_by_signal(int signal) {
+    std::signal(signal, SIG_DFL);
+    std::raise(signal);
+    std::_Exit(128 + signal);  // the signal was blocked after all
+}

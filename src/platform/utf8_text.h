@@ -1,0 +1,12 @@
+// Text in the character set of the user's locale (translated messages, arguments) written
+// as UTF-8, for output that is UTF-8 whatever the locale, such as a web page.
+#pragma once
+
+#include <cstddef>
+
+typedef void (*WriteBytes)(const char* bytes, std::size_t length);
+
+// Writes `text` converted to UTF-8 through `write`, in pieces that never split a
+// character. A byte that starts no character of the locale's set becomes U+FFFD, so what
+// is written is always valid UTF-8. Call after start_messages (platform/messages.h).
+void write_as_utf8(const char* text, WriteBytes write);

@@ -1,0 +1,164 @@
+// masumekuri-sheet: a lesson sheet to print, as one HTML page: the puzzles of a
+// collection, what each needs, and their answers with the first advanced step marked.
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+#include "collection/skip_messages.h"
+#include "platform/command_line.h"
+#include "platform/exit_status.h"
+#include "platform/messages.h"
+#include "platform/platform.h"
+#include "platform/standard_c.h"
+#include "platform/system.h"
+#include "sheet/sheet_html.h"
+
+namespace {
+
+enum { SHEET_PUZZLES_MAX = 1000 };
+
+const char HELP[] =
+    // TRANSLATORS: lines of at most 80 columns.
+    N_("usage: masumekuri-sheet [--title TEXT] [--per-page N] [--no-answers] [FILE]...\n"
+       "Writes a lesson sheet to print: one HTML page (UTF-8) with the puzzles, what\n"
+       "each needs (basic moves, box-line, twins), and their answers with the first\n"
+       "box-line or twins step marked. Reads puzzles as masumekuri-rate does, from each\n"
+       "FILE, or from standard input when no FILE is given or for -.\n"
+       "\n"
+       "  --title TEXT        the title at the head of page 1\n"
+       "  --per-page N        puzzles a page: 1, 2, 4 or 6 (the default)\n"
+       "  --no-answers        the puzzles only\n"
+       "  --help, --version   this text, the version\n"
+       "\n"
+       "Exit status: 0 all drawn with answers; 1 a puzzle without exactly one\n"
+       "solution, or input skipped; 2 the run failed. See masumekuri-sheet(6).\n");
+
+const char USAGE[] =
+    // TRANSLATORS: lines of at most 80 columns.
+    N_("usage: masumekuri-sheet [--title TEXT] [--per-page N] [--no-answers] [FILE]...\n"
+       "(--help tells more)\n");
+
+enum SheetOption { SHEET_TITLE, SHEET_PER_PAGE, SHEET_NO_ANSWERS };
+
+const OptionWord PER_PAGE_WORDS[] = {{"1", 1}, {"2", 2}, {"4", 4}, {"6", 6}, {nullptr, 0}};
+
+const OptionEntry SHEET_OPTIONS[] = {
+    {"--title", SHEET_TITLE, OPTION_TEXT, nullptr, nullptr},
+    {"--per-page", SHEET_PER_PAGE, OPTION_WORD, PER_PAGE_WORDS, N_("1, 2, 4 or 6")},
+    {"--no-answers", SHEET_NO_ANSWERS, OPTION_FLAG, nullptr, nullptr},
+};
+
+const CommandLine SHEET_COMMAND_LINE = {
+    "masumekuri-sheet " MASUMEKURI_VERSION "\n",    HELP, USAGE, SHEET_OPTIONS,
+    sizeof SHEET_OPTIONS / sizeof SHEET_OPTIONS[0], true,
+};
+
+struct SheetRun {
+    SheetLayout layout;
+    bool answers;
+    // The puzzles drawn, kept for their answers, which follow them all.
+    SheetPuzzle puzzles[SHEET_PUZZLES_MAX];
+    int puzzle_count;
+    uint64_t left_out;  // puzzles past SHEET_PUZZLES_MAX
+    bool noted;         // a puzzle without exactly one solution, or input skipped
+    bool failed;        // an input that could not be opened or read
+};
+
+SheetRun run;
+
+void read_options(int argc, char** argv, OptionReader& reader) {
+    run.layout.per_page = PER_PAGE_MAX;
+    run.answers = true;
+    start_options(reader, SHEET_COMMAND_LINE, argc, argv);
+    OptionValue option;
+    while (next_option(reader, option)) {
+        switch (option.id) {
+            case SHEET_TITLE:
+                run.layout.title = option.text;
+                break;
+            case SHEET_PER_PAGE:
+                run.layout.per_page = option.word;
+                break;
+            case SHEET_NO_ANSWERS:
+                run.answers = false;
+                break;
+        }
+    }
+}
+
+void draw_puzzle(void* context, uint64_t line, const Board& cells) {
+    const SkippedInput& input = *static_cast<SkippedInput*>(context);
+    if (run.puzzle_count == SHEET_PUZZLES_MAX) {
+        if (run.left_out++ == 0) {
+            write_message(
+                _("%s:%llu: a sheet holds at most %d puzzles; this one and the rest are left out"),
+                input.source, wide(line), SHEET_PUZZLES_MAX);
+        }
+        run.noted = true;
+        return;
+    }
+    SheetPuzzle& puzzle = run.puzzles[run.puzzle_count];
+    prepare_sheet_puzzle(run.puzzle_count + 1, cells, puzzle);
+    run.puzzle_count++;
+    if (!has_answer(puzzle)) {
+        run.noted = true;
+        if (puzzle.needs == NO_SOLUTION) {
+            // TRANSLATORS: FILE:LINE: and the puzzle's number in the sheet.
+            write_message(_("%s:%llu: puzzle %d has no solution; drawn without an answer"),
+                          input.source, wide(line), puzzle.number);
+        } else {
+            write_message(_("%s:%llu: puzzle %d has more than one solution; drawn without an"
+                            " answer"),
+                          input.source, wide(line), puzzle.number);
+        }
+    }
+    write_puzzle_figure(puzzle);
+}
+
+void nothing_to_show(void*, uint64_t) {}
+
+void read_input(const char* name) {
+    const bool standard_input = std::strcmp(name, "-") == 0;
+    std::FILE* input = standard_input ? stdin : std::fopen(name, "rb");
+    if (input == nullptr) {
+        run.failed = true;
+        report(_("cannot open %s: %s"), name, std::strerror(errno));
+        return;
+    }
+    SkippedInput skipped = {name, 0};
+    const SourceSink sink = {&skipped,           draw_puzzle,    skip_short_line,
+                             skip_short_rows,    skip_bad_row,   skip_unlisted_problems,
+                             note_coach_reading, nothing_to_show};
+    const int error = read_puzzle_source(input, sink);
+    if (error != 0) {
+        run.failed = true;
+        report(_("cannot read %s: %s"), name, std::strerror(error));
+    }
+    run.noted = run.noted || skipped.count > 0;
+    if (!standard_input) std::fclose(input);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    start_messages("masumekuri-sheet");
+    OptionReader reader;
+    read_options(argc, argv, reader);
+    set_binary_mode(stdin);  // every byte as it is, Ctrl+Z and CR included
+
+    start_sheet(run.layout, write_standard_output);
+    if (reader.operand_count == 0) read_input("-");
+    for (int i = 1; i <= reader.operand_count; i++) read_input(reader.argv[i]);
+    if (run.answers && run.puzzle_count > 0) {
+        start_answers();
+        for (int i = 0; i < run.puzzle_count; i++) write_answer_figure(run.puzzles[i]);
+    }
+    end_sheet();
+
+    if (run.puzzle_count == 0 && !run.noted && !run.failed) {
+        report(_("no puzzle in the input; the sheet is empty"));
+        run.noted = true;
+    }
+    if (run.failed) exit_process(EXIT_RUN_FAILED);
+    exit_process(run.noted ? EXIT_INPUT_NOTED : EXIT_OK);
+}

@@ -1,0 +1,321 @@
+#include "sheet/sheet_html.h"
+
+#include <cstdarg>
+#include <cstdio>
+#include <cstring>
+
+#include "platform/messages.h"
+
+static struct {
+    SheetLayout layout;
+    WriteBytes write;
+    bool page_open;
+    int figures_on_page;
+} sheet;
+
+// Markup, as it is.
+static void put(const char* markup) {
+    sheet.write(markup, std::strlen(markup));
+}
+
+// UTF-8 text with the characters that HTML gives a meaning escaped.
+static void put_escaped(const char* text, std::size_t length) {
+    std::size_t run = 0;
+    for (std::size_t i = 0; i < length; i++) {
+        const char* escape = nullptr;
+        switch (text[i]) {
+            case '&':
+                escape = "&amp;";
+                break;
+            case '<':
+                escape = "&lt;";
+                break;
+            case '>':
+                escape = "&gt;";
+                break;
+            case '"':
+                escape = "&quot;";
+                break;
+        }
+        if (escape == nullptr) continue;
+        sheet.write(text + run, i - run);
+        put(escape);
+        run = i + 1;
+    }
+    sheet.write(text + run, length - run);
+}
+
+// Text in the locale's character set (a message, the title), as UTF-8 and escaped.
+static void put_text(const char* text) {
+    write_as_utf8(text, put_escaped);
+}
+
+static void put_formatted(const char* format, ...) MESSAGE_FORMAT(1);
+static void put_formatted(const char* format, ...) {
+    char text[512];  // the longest sentence with its numbers, in any language
+    std::va_list arguments;
+    va_start(arguments, format);
+    std::vsnprintf(text, sizeof text, format, arguments);
+    va_end(arguments);
+    put_text(text);
+}
+
+static void put_number(int number) {
+    char digits[16];
+    std::snprintf(digits, sizeof digits, "%d", number);
+    put(digits);
+}
+
+// Each page is one block, never split: its figures are sized for A4 portrait so that
+// they fit with page 1's title or the answers' heading (12 mm margins leave 186 x 273
+// mm). The fonts: the common Japanese ones first, then what the browser has.
+static const char STYLE[] =
+    "@page{size:A4 portrait;margin:12mm}\n"
+    "html{print-color-adjust:exact;-webkit-print-color-adjust:exact}\n"
+    "body{margin:0;color:#000;background:#fff;font-family:\"Hiragino Kaku Gothic ProN\","
+    "\"Hiragino Sans\",\"Yu Gothic\",YuGothic,Meiryo,\"Noto Sans CJK JP\",\"Noto Sans JP\","
+    "\"IPAexGothic\",\"IPAGothic\",sans-serif}\n"
+    "@media screen{body{width:186mm;margin:8mm auto}.page{margin-bottom:12mm}}\n"
+    ".page{display:grid;column-gap:6mm;row-gap:4mm;align-content:start;"
+    "justify-content:space-around;break-after:page;page-break-after:always}\n"
+    ".page:last-child{break-after:auto;page-break-after:auto}\n"
+    "h1,h2,.legend{grid-column:1/-1;margin:0;white-space:nowrap;overflow:hidden;"
+    "text-overflow:ellipsis}\n"
+    "h1{font-size:18pt;line-height:10mm;height:10mm}\n"
+    "h2{font-size:14pt;line-height:7mm;height:7mm}\n"
+    ".legend{font-size:9pt;line-height:5mm;height:5mm}\n"
+    "figure{margin:0;break-inside:avoid;page-break-inside:avoid}\n"
+    "figcaption{font-size:10pt;line-height:6mm;height:6mm;white-space:nowrap;overflow:hidden}\n"
+    ".number{font-weight:bold;margin-right:3mm}\n"
+    "figure p{font-size:9pt;line-height:4.5mm;margin:1mm 0 0}\n"
+    "svg{display:block}\n"
+    "svg .thin{stroke:#000;stroke-width:.3;fill:none}\n"
+    "svg .thick{stroke:#000;stroke-width:1.2;fill:none;stroke-linecap:square}\n"
+    "svg text{font-size:6.5px;text-anchor:middle;dominant-baseline:central}\n"
+    "svg .given{font-weight:bold}\n"
+    "svg .found{fill:#505050}\n"
+    "svg .area{fill:#e6e6e6}\n"
+    "svg .focus{fill:#c4c4c4}\n"
+    ".per-6 .page,.per-4 .page{grid-template-columns:repeat(2,auto)}\n"
+    ".per-6 .puzzle svg{width:72mm;height:72mm}\n"
+    ".per-6 .answer{width:62mm}\n"
+    ".per-4 .puzzle svg{width:85mm;height:85mm}\n"
+    ".per-4 .answer{width:80mm}\n"
+    ".per-2 .puzzle svg{width:110mm;height:110mm}\n"
+    ".per-2 .answer{width:100mm}\n"
+    ".per-1 .puzzle svg{width:170mm;height:170mm}\n"
+    ".per-1 .answer{width:160mm}\n"
+    ".answer svg{width:100%;height:auto}\n";
+
+// Each cell is 10 units; the frame's thick line is half outside the cells.
+static const char GRID_LINES[] =
+    "<path class=\"thin\" d=\"M10 0V90M20 0V90M40 0V90M50 0V90M70 0V90M80 0V90"
+    "M0 10H90M0 20H90M0 40H90M0 50H90M0 70H90M0 80H90\"/>"
+    "<path class=\"thick\" d=\"M0 0H90V90H0ZM30 0V90M60 0V90M0 30H90M0 60H90\"/>";
+
+static void open_page() {
+    put("<section class=\"page\">\n");
+    sheet.page_open = true;
+    sheet.figures_on_page = 0;
+}
+
+static void close_page() {
+    if (!sheet.page_open) return;
+    put("</section>\n");
+    sheet.page_open = false;
+}
+
+static void open_figure(const char* kind, int number) {
+    if (!sheet.page_open) open_page();
+    put("<figure class=\"");
+    put(kind);
+    put("\" id=\"");
+    put(kind);
+    put("-");
+    put_number(number);
+    put("\">");
+}
+
+static void close_figure() {
+    put("</figure>\n");
+    if (++sheet.figures_on_page == sheet.layout.per_page) close_page();
+}
+
+void start_sheet(const SheetLayout& layout, WriteBytes write) {
+    sheet.layout = layout;
+    sheet.write = write;
+    put("<!DOCTYPE html>\n<html lang=\"");
+    // TRANSLATORS: the language of this translation as HTML names it: ja for Japanese.
+    put_text(_("en"));
+    put("\">\n<head>\n<meta charset=\"utf-8\">\n<title>");
+    put_text(layout.title != nullptr ? layout.title : _("Sudoku lesson sheet"));
+    put("</title>\n<style>\n");
+    put(STYLE);
+    put("</style>\n</head>\n<body class=\"per-");
+    put_number(layout.per_page);
+    put("\">\n");
+    open_page();
+    if (layout.title == nullptr) return;
+    put("<h1>");
+    put_text(layout.title);
+    put("</h1>\n");
+}
+
+static const char* needs_label(PuzzleNeeds needs) {
+    switch (needs) {
+        case NEEDS_BASIC_MOVES:
+            return _("Basic moves only");
+        case NEEDS_BOX_LINE:
+            return _("Box-line elimination");
+        case NEEDS_TWINS:
+            return _("Twins (a hidden pair)");
+        case NEEDS_BOX_LINE_AND_TWINS:
+            return _("Box-line elimination and twins");
+        case NEEDS_MORE:
+            return _("More than the coach can finish");
+        case NO_SOLUTION:
+            return _("No solution");
+        case TWO_SOLUTIONS:
+            return _("More than one solution");
+    }
+    return "";
+}
+
+static void put_caption(const char* format, int number, const char* label) {
+    put("<figcaption><span class=\"number\">");
+    put_formatted(format, number);
+    put("</span>");
+    if (label != nullptr) {
+        put("<span class=\"needs\">");
+        put_text(label);
+        put("</span>");
+    }
+    put("</figcaption>");
+}
+
+static void put_digit_attribute(const char* name, const Board& board) {
+    char digits[82];
+    for (int cell = 0; cell < 81; cell++) digits[cell] = static_cast<char>('1' + board.cells[cell]);
+    digits[81] = '\0';
+    put(" ");
+    put(name);
+    put("=\"");
+    put(digits);
+    put("\"");
+}
+
+static void put_cell_rect(const char* kind, int cell) {
+    char rect[96];
+    std::snprintf(rect, sizeof rect,
+                  "<rect class=\"%s\" x=\"%d\" y=\"%d\" width=\"10\" height=\"10\"/>", kind,
+                  cell % 9 * 10, cell / 9 * 10);
+    put(rect);
+}
+
+static void put_digit(const char* kind, int cell, int digit) {
+    char text[96];
+    std::snprintf(text, sizeof text, "<text class=\"%s\" x=\"%d\" y=\"%d\">%d</text>", kind,
+                  cell % 9 * 10 + 5, cell / 9 * 10 + 5, digit + 1);
+    put(text);
+}
+
+void write_puzzle_figure(const SheetPuzzle& puzzle) {
+    open_figure("puzzle", puzzle.number);
+    // TRANSLATORS: a puzzle's number in the sheet, above its grid.
+    put_caption(_("No. %d"), puzzle.number, needs_label(puzzle.needs));
+    put("<svg class=\"grid\" viewBox=\"-1 -1 92 92\"");
+    put_digit_attribute("data-puzzle", puzzle.givens);
+    put(">");
+    put(GRID_LINES);
+    for (int cell = 0; cell < 81; cell++) {
+        if (puzzle.givens.cells[cell] >= 0) put_digit("given", cell, puzzle.givens.cells[cell]);
+    }
+    put("</svg>");
+    close_figure();
+}
+
+void start_answers() {
+    close_page();
+    open_page();
+    put("<h2>");
+    put_text(_("Answers"));
+    put("</h2>\n<p class=\"legend\">");
+    put_text(_("Givens in bold; shaded, the first box-line or twins step."));
+    put("</p>\n");
+}
+
+static void put_step_sentence(const EliminationReport& step) {
+    const int digit_a = step.digit_a + 1;
+    const int digit_b = step.digit_b + 1;
+    switch (step.kind) {
+        case REPORT_COLUMNS:
+            put_formatted(_("First box-line: columns %d to %d, number %d"), step.index_a + 1,
+                          step.index_a + 3, digit_a);
+            break;
+        case REPORT_ROWS:
+            put_formatted(_("First box-line: rows %d to %d, number %d"), step.index_b + 1,
+                          step.index_b + 3, digit_a);
+            break;
+        case REPORT_ROW_PAIR:
+            put_formatted(_("First twins: row %d, %d and %d"), step.index_a + 1, digit_a, digit_b);
+            break;
+        case REPORT_COLUMN_PAIR:
+            put_formatted(_("First twins: column %d, %d and %d"), step.index_b + 1, digit_a,
+                          digit_b);
+            break;
+        case REPORT_BOX_PAIR:
+            put_formatted(_("First twins: the box with top-left cell (%d,%d), %d and %d"),
+                          step.index_a + 1, step.index_b + 1, digit_a, digit_b);
+            break;
+    }
+}
+
+static void put_answer_grid(const SheetPuzzle& puzzle) {
+    put("<svg class=\"grid\" viewBox=\"-1 -1 92 92\"");
+    put_digit_attribute("data-solution", puzzle.solution);
+    put(">");
+    for (int cell = 0; cell < 81; cell++) {
+        if (puzzle.focus[cell]) {
+            put_cell_rect("focus", cell);
+        } else if (puzzle.area[cell]) {
+            put_cell_rect("area", cell);
+        }
+    }
+    put(GRID_LINES);
+    for (int cell = 0; cell < 81; cell++) {
+        const bool given = puzzle.givens.cells[cell] >= 0;
+        put_digit(given ? "given" : "found", cell, puzzle.solution.cells[cell]);
+    }
+    put("</svg>");
+}
+
+void write_answer_figure(const SheetPuzzle& puzzle) {
+    open_figure("answer", puzzle.number);
+    // TRANSLATORS: above the answer's grid.
+    put_caption(_("Answer to No. %d"), puzzle.number, nullptr);
+    if (!has_answer(puzzle)) {
+        put("<p>");
+        put_text(puzzle.needs == NO_SOLUTION
+                     ? _("No answer: this puzzle has no solution.")
+                     : _("No answer: this puzzle has more than one solution."));
+        put("</p>");
+        close_figure();
+        return;
+    }
+    put_answer_grid(puzzle);
+    put("<p class=\"rating\">");
+    put_formatted(_("Hints %d, box-line %d, twins %d"), puzzle.hints, puzzle.box_line,
+                  puzzle.hidden_pairs);
+    put("</p>");
+    if (puzzle.first_step.kind != 0) {
+        put("<p class=\"step\">");
+        put_step_sentence(puzzle.first_step);
+        put("</p>");
+    }
+    close_figure();
+}
+
+void end_sheet() {
+    close_page();
+    put("</body>\n</html>\n");
+}

@@ -1,0 +1,44 @@
+// One puzzle of a lesson sheet: its givens, its answer, and what the coach's narration
+// needs for it, with the cells that show its first box-line or twins step.
+#pragma once
+
+#include "engine/elimination_report.h"
+#include "model/puzzle.h"
+#include "rating/rating.h"
+
+// What a puzzle is drawn for, above its grid.
+enum PuzzleNeeds {
+    NEEDS_BASIC_MOVES,  // singles only
+    NEEDS_BOX_LINE,     // box-line, and no twins
+    NEEDS_TWINS,        // twins, and no box-line
+    NEEDS_BOX_LINE_AND_TWINS,
+    NEEDS_MORE,     // the coach runs out of hints; the puzzle has one solution
+    NO_SOLUTION,    // none (repeated givens have none)
+    TWO_SOLUTIONS,  // two or more
+};
+
+struct SheetPuzzle {
+    int number;  // in the sheet, from 1
+    Board givens;
+    Board solution;  // when it has exactly one
+    PuzzleNeeds needs;
+    int hints;
+    int box_line;
+    int hidden_pairs;
+    // The first elimination the coach reports (kind 0: none), and where it happens:
+    // `area` the box and the line, or the unit; `focus` the segment where they cross, or
+    // the twins' two cells.
+    EliminationReport first_step;
+    bool area[81];
+    bool focus[81];
+};
+
+// Rates the givens as the rater does, and finds the solution when there is exactly one.
+void prepare_sheet_puzzle(int number, const Board& givens, SheetPuzzle& puzzle);
+
+inline bool has_answer(const SheetPuzzle& puzzle) {
+    return puzzle.needs != NO_SOLUTION && puzzle.needs != TWO_SOLUTIONS;
+}
+
+// The cells of the first elimination, from the candidates just before it struck.
+void mark_first_step(const FirstElimination& first, bool (&area)[81], bool (&focus)[81]);
