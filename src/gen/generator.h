@@ -25,7 +25,8 @@ void fill_grid(Board& grid, RandomSource& random);
 
 // Dig: empties the cells of a complete grid (with SYMMETRY_HALF_TURN, the cell and its
 // mirror at once) one at a time in random order, each only if the puzzle keeps one
-// solution. Every given left is then needed: the puzzle is minimal.
+// solution. Every given left is then needed: taking it away (with the half turn, it and
+// its mirror together) would leave a second solution.
 void dig(const Board& solution, Symmetry symmetry, RandomSource& random, Board& puzzle);
 
 // Check the narration: whether the coach, narrating the puzzle as in automatic mode,
