@@ -15,7 +15,6 @@
 #include "plain_solver.h"
 #include "program_run.h"
 #include "pty_session.h"
-#include "rating/rating.h"
 #include "sjis.h"
 
 namespace {
@@ -58,13 +57,33 @@ Summary summary_of(const ProgramRun& run) {
     return {std::stoull(match[1]), std::stoull(match[2]), match[4]};
 }
 
-// What --needs asks of the coach's narration, counted as the rater counts it.
-bool narrated_as_needed(const Rating& rating, const std::string& needs) {
-    if (!rating.finished) return false;
-    if (needs == "singles") return rating.advanced == 0;
-    if (needs == "box-line") return rating.box_line > 0 && rating.hidden_pairs == 0;
-    if (needs == "hidden-pairs") return rating.hidden_pairs > 0;
-    return true;
+// What --needs promises, checked on the rater's row of each puzzle (masumekuri-rate, the
+// program a user would check it with): "finished", and then no "advanced puzzle" for
+// singles, box-line reports but no twins for box-line, twins for hidden-pairs.
+void expect_rated_as_needed(const std::string& puzzles, const std::string& needs) {
+    const ProgramRun rated = run_program(RATE_BINARY, {}, piped_input(puzzles));
+    ASSERT_EQ(rated.status, 0) << rated.errors;
+    std::vector<std::string> rows = lines_of(rated.output);
+    ASSERT_EQ(rows.size(), lines_of(puzzles).size() + 1) << rated.output;
+    rows.erase(rows.begin());  // the header
+    for (const std::string& row : rows) {
+        // source,line,puzzle,verdict,valid,hints,column_singles,row_singles,box_singles,
+        // only_values,advanced,box_line,hidden_pairs,empty_left,solutions
+        std::vector<std::string> fields;
+        std::istringstream split(row);
+        for (std::string field; std::getline(split, field, ',');) fields.push_back(field);
+        ASSERT_EQ(fields.size(), 15u) << row;
+        const int advanced = std::stoi(fields[10]);
+        const int box_line = std::stoi(fields[11]);
+        const int hidden_pairs = std::stoi(fields[12]);
+        EXPECT_EQ(fields[3], "finished") << needs << ": " << row;
+        EXPECT_EQ(fields[14], "1") << row;
+        const bool as_needed = needs == "singles"        ? advanced == 0
+                               : needs == "box-line"     ? box_line > 0 && hidden_pairs == 0
+                               : needs == "hidden-pairs" ? hidden_pairs > 0
+                                                         : true;
+        EXPECT_TRUE(as_needed) << needs << ": " << row;
+    }
 }
 
 // `count` lines, each a puzzle as promised, no two the same.
@@ -76,19 +95,13 @@ void expect_puzzles_as_ordered(const std::string& output, const std::string& nee
     for (const std::string& line : lines) {
         ASSERT_TRUE(std::regex_match(line, std::regex("[0-9]{81}"))) << line;
         distinct.insert(line);
-        const Board puzzle = board_of(line);
-        EXPECT_EQ(plain::count_solutions(puzzle, 2), 1) << line;
+        EXPECT_EQ(plain::count_solutions(board_of(line), 2), 1) << line;
         for (int cell = 0; cell < 81 && symmetry == "half-turn"; cell++) {
             EXPECT_EQ(line[cell] == '0', line[80 - cell] == '0') << "cell " << cell << " " << line;
         }
-        Rating rating;
-        rate_puzzle(puzzle, rating);
-        EXPECT_TRUE(narrated_as_needed(rating, needs))
-            << needs << ": finished " << rating.finished << " advanced " << rating.advanced
-            << " box_line " << rating.box_line << " hidden_pairs " << rating.hidden_pairs << " "
-            << line;
     }
     EXPECT_EQ(distinct.size(), lines.size()) << "a puzzle twice";
+    expect_rated_as_needed(output, needs);
 }
 
 TEST(GenPuzzles, ProperSymmetricDistinctAndNarratedAsNeeded) {
