@@ -102,7 +102,7 @@ void draw_puzzle(void* context, uint64_t line, const Board& cells) {
     run.puzzle_count++;
     if (!has_answer(puzzle)) {
         run.noted = true;
-        if (puzzle.needs == NO_SOLUTION) {
+        if (puzzle.needs == SHEET_NO_SOLUTION) {
             // TRANSLATORS: FILE:LINE: and the puzzle's number in the sheet.
             write_message(_("%s:%llu: puzzle %d has no solution; drawn without an answer"),
                           input.source, wide(line), puzzle.number);

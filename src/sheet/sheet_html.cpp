@@ -161,21 +161,21 @@ void start_sheet(const SheetLayout& layout, WriteBytes write) {
     put("</h1>\n");
 }
 
-static const char* needs_label(PuzzleNeeds needs) {
+static const char* needs_label(SheetNeeds needs) {
     switch (needs) {
-        case NEEDS_BASIC_MOVES:
+        case SHEET_BASIC_MOVES:
             return _("Basic moves only");
-        case NEEDS_BOX_LINE:
+        case SHEET_BOX_LINE:
             return _("Box-line elimination");
-        case NEEDS_TWINS:
+        case SHEET_TWINS:
             return _("Twins (a hidden pair)");
-        case NEEDS_BOX_LINE_AND_TWINS:
+        case SHEET_BOX_LINE_AND_TWINS:
             return _("Box-line elimination and twins");
-        case NEEDS_MORE:
+        case SHEET_NEEDS_MORE:
             return _("More than the coach can finish");
-        case NO_SOLUTION:
+        case SHEET_NO_SOLUTION:
             return _("No solution");
-        case TWO_SOLUTIONS:
+        case SHEET_TWO_SOLUTIONS:
             return _("More than one solution");
     }
     return "";
@@ -295,7 +295,7 @@ void write_answer_figure(const SheetPuzzle& puzzle) {
     put_caption(_("Answer to No. %d"), puzzle.number, nullptr);
     if (!has_answer(puzzle)) {
         put("<p>");
-        put_text(puzzle.needs == NO_SOLUTION
+        put_text(puzzle.needs == SHEET_NO_SOLUTION
                      ? _("No answer: this puzzle has no solution.")
                      : _("No answer: this puzzle has more than one solution."));
         put("</p>");

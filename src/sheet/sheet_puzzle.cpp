@@ -2,14 +2,14 @@
 
 #include "solver/solver.h"
 
-static PuzzleNeeds needs_of(const Rating& rating) {
-    if (rating.solutions == 0) return NO_SOLUTION;
-    if (rating.solutions > 1) return TWO_SOLUTIONS;
-    if (!rating.finished) return NEEDS_MORE;
-    if (rating.box_line > 0 && rating.hidden_pairs > 0) return NEEDS_BOX_LINE_AND_TWINS;
-    if (rating.box_line > 0) return NEEDS_BOX_LINE;
-    if (rating.hidden_pairs > 0) return NEEDS_TWINS;
-    return NEEDS_BASIC_MOVES;
+static SheetNeeds needs_of(const Rating& rating) {
+    if (rating.solutions == 0) return SHEET_NO_SOLUTION;
+    if (rating.solutions > 1) return SHEET_TWO_SOLUTIONS;
+    if (!rating.finished) return SHEET_NEEDS_MORE;
+    if (rating.box_line > 0 && rating.hidden_pairs > 0) return SHEET_BOX_LINE_AND_TWINS;
+    if (rating.box_line > 0) return SHEET_BOX_LINE;
+    if (rating.hidden_pairs > 0) return SHEET_TWINS;
+    return SHEET_BASIC_MOVES;
 }
 
 void prepare_sheet_puzzle(int number, const Board& givens, SheetPuzzle& puzzle) {

@@ -7,21 +7,21 @@
 #include "rating/rating.h"
 
 // What a puzzle is drawn for, above its grid.
-enum PuzzleNeeds {
-    NEEDS_BASIC_MOVES,  // singles only
-    NEEDS_BOX_LINE,     // box-line, and no twins
-    NEEDS_TWINS,        // twins, and no box-line
-    NEEDS_BOX_LINE_AND_TWINS,
-    NEEDS_MORE,     // the coach runs out of hints; the puzzle has one solution
-    NO_SOLUTION,    // none (repeated givens have none)
-    TWO_SOLUTIONS,  // two or more
+enum SheetNeeds {
+    SHEET_BASIC_MOVES,  // singles only
+    SHEET_BOX_LINE,     // box-line, and no twins
+    SHEET_TWINS,        // twins, and no box-line
+    SHEET_BOX_LINE_AND_TWINS,
+    SHEET_NEEDS_MORE,     // the coach runs out of hints; the puzzle has one solution
+    SHEET_NO_SOLUTION,    // none (repeated givens have none)
+    SHEET_TWO_SOLUTIONS,  // two or more
 };
 
 struct SheetPuzzle {
     int number;  // in the sheet, from 1
     Board givens;
     Board solution;  // when it has exactly one
-    PuzzleNeeds needs;
+    SheetNeeds needs;
     int hints;
     int box_line;
     int hidden_pairs;
@@ -37,7 +37,7 @@ struct SheetPuzzle {
 void prepare_sheet_puzzle(int number, const Board& givens, SheetPuzzle& puzzle);
 
 inline bool has_answer(const SheetPuzzle& puzzle) {
-    return puzzle.needs != NO_SOLUTION && puzzle.needs != TWO_SOLUTIONS;
+    return puzzle.needs != SHEET_NO_SOLUTION && puzzle.needs != SHEET_TWO_SOLUTIONS;
 }
 
 // The cells of the first elimination, from the candidates just before it struck.
