@@ -38,14 +38,14 @@ const char USAGE[] =
     N_("usage: masumekuri-sheet [--title TEXT] [--per-page N] [--no-answers] [FILE]...\n"
        "(--help tells more)\n");
 
-enum SheetOption { SHEET_TITLE, SHEET_PER_PAGE, SHEET_NO_ANSWERS };
+enum SheetOption { SHEET_OPTION_TITLE, SHEET_OPTION_PER_PAGE, SHEET_OPTION_NO_ANSWERS };
 
 const OptionWord PER_PAGE_WORDS[] = {{"1", 1}, {"2", 2}, {"4", 4}, {"6", 6}, {nullptr, 0}};
 
 const OptionEntry SHEET_OPTIONS[] = {
-    {"--title", SHEET_TITLE, OPTION_TEXT, nullptr, nullptr},
-    {"--per-page", SHEET_PER_PAGE, OPTION_WORD, PER_PAGE_WORDS, N_("1, 2, 4 or 6")},
-    {"--no-answers", SHEET_NO_ANSWERS, OPTION_FLAG, nullptr, nullptr},
+    {"--title", SHEET_OPTION_TITLE, OPTION_TEXT, nullptr, nullptr},
+    {"--per-page", SHEET_OPTION_PER_PAGE, OPTION_WORD, PER_PAGE_WORDS, N_("1, 2, 4 or 6")},
+    {"--no-answers", SHEET_OPTION_NO_ANSWERS, OPTION_FLAG, nullptr, nullptr},
 };
 
 const CommandLine SHEET_COMMAND_LINE = {
@@ -72,14 +72,14 @@ void read_options(int argc, char** argv, OptionReader& reader) {
     start_options(reader, SHEET_COMMAND_LINE, argc, argv);
     OptionValue option;
     while (next_option(reader, option)) {
-        switch (option.id) {
-            case SHEET_TITLE:
+        switch (static_cast<SheetOption>(option.id)) {
+            case SHEET_OPTION_TITLE:
                 run.layout.title = option.text;
                 break;
-            case SHEET_PER_PAGE:
+            case SHEET_OPTION_PER_PAGE:
                 run.layout.per_page = option.word;
                 break;
-            case SHEET_NO_ANSWERS:
+            case SHEET_OPTION_NO_ANSWERS:
                 run.answers = false;
                 break;
         }
