@@ -180,10 +180,14 @@ TEST_F(InteractiveShell, OrphanedInTheBackgroundRunsAsWithoutTerminal) {
     const std::string narration = base + ".out";
     const std::string status = base + ".status";
     const std::string done = base + ".done";
-    ASSERT_NO_FATAL_FAILURE(run_command("( (" + COMMAND + " >" + quoted(narration) + "; echo $? >" +
-                                        quoted(status) + "; mv " + quoted(status) + " " +
-                                        quoted(done) + ") & )"));
-    for (int tries = 0; tries < 500 && access(done.c_str(), F_OK) != 0; tries++) usleep(10000);
+    // The puzzle comes a second late, so that the subshell is surely gone (and the group
+    // orphaned) when the program meets its first pause; stopped before, it would be hung
+    // up with the rest of its group when the subshell ends.
+    const std::string late_puzzle = "(sleep 1; cat " + quoted(SINGLES[0]) + ") | ";
+    ASSERT_NO_FATAL_FAILURE(run_command("( (" + late_puzzle + quoted(MASUMEKURI_BINARY) + " - >" +
+                                        quoted(narration) + "; echo $? >" + quoted(status) +
+                                        "; mv " + quoted(status) + " " + quoted(done) + ") & )"));
+    for (int tries = 0; tries < 1000 && access(done.c_str(), F_OK) != 0; tries++) usleep(10000);
     EXPECT_EQ(read_file(done), "1\n");
     EXPECT_EQ(read_file(narration), sjis(read_file(EXPECTED_DIR "/singles.txt")));
     expect_same_settings(shell.settings(), shells_settings);
