@@ -85,7 +85,30 @@ static int8_t unit_cell(UnitKind unit, int index, int position) {
     }
 }
 
+// Whether any digit stands twice in a row, column or box: one pass over the cells, each
+// unit's digits as bits. Most boards have no repeat, and need no more than this.
+static bool any_repeat() {
+    uint16_t in_row[9] = {};
+    uint16_t in_column[9] = {};
+    uint16_t in_box[9] = {};
+    for (int row = 0; row < 9; row++) {
+        for (int column = 0; column < 9; column++) {
+            const int digit = cell_at(row, column);
+            if (digit < 0) continue;
+            const uint16_t bit = static_cast<uint16_t>(1u << digit);
+            const int box = row / 3 * 3 + column / 3;
+            if ((in_row[row] | in_column[column] | in_box[box]) & bit) return true;
+            in_row[row] |= bit;
+            in_column[column] |= bit;
+            in_box[box] |= bit;
+        }
+    }
+    return false;
+}
+
 int find_conflict(Conflict& conflict) {
+    if (!any_repeat()) return 0;
+    // There is one: find the first in the order the warning names it.
     static const UnitKind units_in_order[] = {UNIT_ROW, UNIT_COLUMN, UNIT_BOX};
     for (const UnitKind unit : units_in_order) {
         for (int index = 0; index < 9; index++) {
