@@ -1,6 +1,10 @@
 #include "collection/skip_messages.h"
 
+#include <cerrno>
+#include <cstring>
+
 #include "platform/messages.h"
+#include "platform/system.h"
 
 static SkippedInput& input_of(void* context) {
     return *static_cast<SkippedInput*>(context);
@@ -53,4 +57,19 @@ void note_coach_reading(void* context) {
     write_message(_("%s: no line holds 9 or 81 cells; read as the coach reads a puzzle file,"
                     " its digits as one puzzle on line 1"),
                   input_of(context).source);
+}
+
+bool read_named_input(const char* name, const SourceSink& sink, uint64_t* size) {
+    const bool standard_input = std::strcmp(name, "-") == 0;
+    if (standard_input) set_binary_mode(stdin);  // every byte as it is, Ctrl+Z and CR included
+    std::FILE* input = standard_input ? stdin : std::fopen(name, "rb");
+    if (input == nullptr) {
+        report(_("cannot open %s: %s"), name, std::strerror(errno));
+        return false;
+    }
+    if (size != nullptr) *size = regular_file_size(input);
+    const int error = read_puzzle_source(input, sink);
+    if (error != 0) report(_("cannot read %s: %s"), name, std::strerror(error));
+    if (!standard_input) std::fclose(input);
+    return error == 0;
 }

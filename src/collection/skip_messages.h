@@ -1,5 +1,6 @@
-// What a program says about the parts of an input that the collection reader skips: one
-// message line each on standard error, in the user's language, and a count.
+// What a program says about an input as the collection reader reads it: the parts it
+// skips, one message line each on standard error, in the user's language, and a count;
+// and an input that cannot be read.
 #pragma once
 
 #include <cstdint>
@@ -19,3 +20,9 @@ void skip_short_rows(void* context, uint64_t first_line, int rows);
 void skip_bad_row(void* context, uint64_t line, int cells, bool text);
 void skip_unlisted_problems(void* context, uint64_t count, uint64_t first_line, uint64_t last_line);
 void note_coach_reading(void* context);
+
+// Reads the input named `name` ("-": standard input, every byte as it is) with `sink`, as
+// read_puzzle_source does, once `size` (unless null) holds the size of a regular file (0
+// for anything else). False when it cannot be opened or read to its end; standard error
+// then says why.
+bool read_named_input(const char* name, const SourceSink& sink, uint64_t* size);

@@ -1,6 +1,5 @@
 // masumekuri-rate: says, for each puzzle of a collection, what the coach would narrate
 // for it in automatic mode: whether it finishes, and the hints and reports on the way.
-#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -61,22 +60,9 @@ static const SourceSink rating_sink = {&run.input,         rate_and_write, skip_
                                        note_coach_reading, note_bytes_read};
 
 static void rate_input(const char* name) {
-    const bool standard_input = std::strcmp(name, "-") == 0;
-    std::FILE* input = standard_input ? stdin : std::fopen(name, "rb");
-    if (input == nullptr) {
-        run.totals.unreadable_files++;
-        report(_("cannot open %s: %s"), name, std::strerror(errno));
-        return;
-    }
     run.input.source = name;
     run.position.bytes_read = 0;
-    run.position.size = regular_file_size(input);
-    const int error = read_puzzle_source(input, rating_sink);
-    if (error != 0) {
-        run.totals.unreadable_files++;
-        report(_("cannot read %s: %s"), name, std::strerror(error));
-    }
-    if (!standard_input) std::fclose(input);
+    if (!read_named_input(name, rating_sink, &run.position.size)) run.totals.unreadable_files++;
 }
 
 // On standard error however the run ends: at the end of its inputs, or when a row
@@ -93,7 +79,6 @@ int main(int argc, char** argv) {
     const int input_count = read_operands(rate_command_line, argc, argv);
 
     set_message_hook(clear_progress_line);
-    set_binary_mode(stdin);  // every byte as it is, Ctrl+Z and CR included
     // On a terminal each row shows as soon as its puzzle is rated; elsewhere rows go out in
     // large writes, and the first that fails ends the run.
     static char output_buffer[1 << 16];

@@ -1,8 +1,6 @@
 // masumekuri-sheet: a lesson sheet to print, as one HTML page: the puzzles of a
 // collection, what each needs, and their answers with the first advanced step marked.
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
 
 #include "collection/skip_messages.h"
 #include "platform/command_line.h"
@@ -10,7 +8,6 @@
 #include "platform/messages.h"
 #include "platform/platform.h"
 #include "platform/standard_c.h"
-#include "platform/system.h"
 #include "sheet/sheet_html.h"
 
 namespace {
@@ -118,24 +115,12 @@ void draw_puzzle(void* context, uint64_t line, const Board& cells) {
 void nothing_to_show(void*, uint64_t) {}
 
 void read_input(const char* name) {
-    const bool standard_input = std::strcmp(name, "-") == 0;
-    std::FILE* input = standard_input ? stdin : std::fopen(name, "rb");
-    if (input == nullptr) {
-        run.failed = true;
-        report(_("cannot open %s: %s"), name, std::strerror(errno));
-        return;
-    }
     SkippedInput skipped = {name, 0};
     const SourceSink sink = {&skipped,           draw_puzzle,    skip_short_line,
                              skip_short_rows,    skip_bad_row,   skip_unlisted_problems,
                              note_coach_reading, nothing_to_show};
-    const int error = read_puzzle_source(input, sink);
-    if (error != 0) {
-        run.failed = true;
-        report(_("cannot read %s: %s"), name, std::strerror(error));
-    }
+    if (!read_named_input(name, sink, nullptr)) run.failed = true;
     run.noted = run.noted || skipped.count > 0;
-    if (!standard_input) std::fclose(input);
 }
 
 }  // namespace
@@ -144,7 +129,6 @@ int main(int argc, char** argv) {
     start_messages("masumekuri-sheet");
     OptionReader reader;
     read_options(argc, argv, reader);
-    set_binary_mode(stdin);  // every byte as it is, Ctrl+Z and CR included
 
     start_sheet(run.layout, write_standard_output);
     if (reader.operand_count == 0) read_input("-");
