@@ -50,6 +50,26 @@ inline int first_marked_byte(uint64_t marked) {
     return __builtin_ctzll(marked) / 8;
 }
 
+// Sixteen bytes in one vector register (GCC and Clang vector extensions): adding two adds
+// each byte on its own, as with words, and comparing gives 0xff in each byte that matches.
+typedef uint8_t ByteLanes __attribute__((vector_size(16)));
+
+inline ByteLanes load_lanes(const uint8_t* bytes) {
+    ByteLanes lanes;
+    std::memcpy(&lanes, bytes, sizeof lanes);
+    return lanes;
+}
+
+// The position (0..15) of the first byte of `lanes` equal to n, or -1 when none is.
+inline int first_lane_equal_to(ByteLanes lanes, uint8_t n) {
+    const ByteLanes equal = lanes == n;
+    uint64_t halves[2];
+    std::memcpy(halves, &equal, sizeof halves);
+    if (halves[0] != 0) return __builtin_ctzll(halves[0]) / 8;
+    if (halves[1] != 0) return 8 + __builtin_ctzll(halves[1]) / 8;
+    return -1;
+}
+
 // --- Counts
 
 struct DigitCounts {

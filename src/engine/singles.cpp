@@ -22,62 +22,48 @@ static DigitCounts count_box(int top, int left) {
     return count;
 }
 
-namespace {
+// The nine flags a single was counted among, as offsets from the first of them.
+static const int column_flags[9] = {0, 81, 162, 243, 324, 405, 486, 567, 648};
+static const int row_flags[9] = {0, 9, 18, 27, 36, 45, 54, 63, 72};
+static const int box_flags[9] = {0, 9, 18, 81, 90, 99, 162, 171, 180};
 
-// The cells and digits a single was counted among: rows top to top + height - 1,
-// columns left to left + width - 1, digits first_digit to first_digit + digits - 1.
-struct SingleScope {
-    int top;
-    int left;
-    int height;
-    int width;
-    int first_digit;
-    int digits;
-};
-
-}  // namespace
-
-// Writes the cell and digit of the scope's one flag: the single counted there.
-static void write_single(const SingleScope& scope, int& row, int& column, int& digit) {
-    for (int r = scope.top; r < scope.top + scope.height; r++) {
-        for (int c = scope.left; c < scope.left + scope.width; c++) {
-            for (int d = scope.first_digit; d < scope.first_digit + scope.digits; d++) {
-                if (flag_at(r, c, d) != 1) continue;
-                row = r;
-                column = c;
-                digit = d;
-                return;
-            }
-        }
+// Which of nine flags, 0..8, is the one set: the single counted there. The flags are
+// gathered as bits rather than tested one by one, as which of them is set is anyone's
+// guess and a branch on each would mostly guess wrong.
+static int set_flag_among(int first_flag, const int (&offsets)[9]) {
+    unsigned set = 0;
+#pragma GCC unroll 9
+    for (int i = 0; i < 9; i++) {
+        set |= static_cast<unsigned>(candidates.flags[first_flag + offsets[i]]) << i;
     }
+    return __builtin_ctz(set);
 }
 
 // The column single of pair column * 9 + digit, whose count is 1: its one cell.
 static int column_single_of_pair(int pair, int& row, int& column, int& digit) {
-    write_single({0, pair / 9, 9, 1, pair % 9, 1}, row, column, digit);
+    row = set_flag_among(pair, column_flags);
+    column = pair / 9;
+    digit = pair % 9;
     return HINT_COLUMN_SINGLE;
 }
 
 // The flag of (column c, digit d) is byte c * 9 + d of every row. Adding the nine rows
-// word by word counts eight (column, digit) pairs at once, in memory order, which is this
-// finder's own order: columns outer, digits inner.
+// sixteen bytes at a time counts sixteen (column, digit) pairs at once, in memory order,
+// which is this finder's own order: columns outer, digits inner.
 //
-//   row 0    [c0d0 c0d1 .. c0d7] [c0d8 c1d0 .. c1d6] ... [c8d8]
-//   row 1    [c0d0 c0d1 .. c0d7] [c0d8 c1d0 .. c1d6] ... [c8d8]
+//   row 0    [c0d0 c0d1 .. c1d6] [c1d7 c1d8 .. c3d4] ... [c7d1 .. c8d7] c8d8
+//   row 1    [c0d0 c0d1 .. c1d6] [c1d7 c1d8 .. c3d4] ... [c7d1 .. c8d7] c8d8
 //    ...
-//   row 8    [c0d0 c0d1 .. c0d7] [c0d8 c1d0 .. c1d6] ... [c8d8]
-//   added:    counts of pairs 0..7, pairs 8..15,     ...  pair 80
+//   row 8    [c0d0 c0d1 .. c1d6] [c1d7 c1d8 .. c3d4] ... [c7d1 .. c8d7] c8d8
+//   added:    counts of pairs 0..15, pairs 16..31,   ...  pairs 64..79, pair 80
 int find_column_single(int& row, int& column, int& digit) {
-    for (int first_pair = 0; first_pair < 80; first_pair += 8) {
-        uint64_t counts = 0;
+    for (int first_pair = 0; first_pair < 80; first_pair += 16) {
+        ByteLanes counts = {};
         // The hottest loop of the engine; -O2 would not unroll it.
 #pragma GCC unroll 9
-        for (int r = 0; r < 9; r++) counts += load_word(&candidates.flags[r * 81 + first_pair]);
-        const uint64_t singles = bytes_equal_to(counts, 1);
-        if (singles != 0) {
-            return column_single_of_pair(first_pair + first_marked_byte(singles), row, column,
-                                         digit);
-        }
+        for (int r = 0; r < 9; r++) counts += load_lanes(&candidates.flags[r * 81 + first_pair]);
+        const int single = first_lane_equal_to(counts, 1);
+        if (single >= 0) return column_single_of_pair(first_pair + single, row, column, digit);
     }
     int last_count = 0;
     for (int r = 0; r < 9; r++) last_count += flag_at(r, 8, 8);
@@ -88,7 +74,9 @@ int find_row_single(int& row, int& column, int& digit) {
     for (int r = 0; r < 9; r++) {
         const unsigned singles = digits_counted(count_row(r), 1);
         if (singles == 0) continue;
-        write_single({r, 0, 1, 9, lowest_digit(singles), 1}, row, column, digit);
+        row = r;
+        digit = lowest_digit(singles);
+        column = set_flag_among(r * 81 + digit, row_flags);
         return HINT_ROW_SINGLE;
     }
     return 0;
@@ -107,7 +95,12 @@ int find_box_single(int& row, int& column, int& digit) {
     const int d = lowest_digit(singles_anywhere);
     int box = 0;
     while (!(singles_in_box[box] >> d & 1)) box++;
-    write_single({box / 3 * 3, box % 3 * 3, 3, 3, d, 1}, row, column, digit);
+    const int top = box / 3 * 3;
+    const int left = box % 3 * 3;
+    const int cell = set_flag_among(top * 81 + left * 9 + d, box_flags);
+    row = top + cell / 3;
+    column = left + cell % 3;
+    digit = d;
     return HINT_BOX_SINGLE;
 }
 
@@ -115,7 +108,9 @@ int find_only_value(int& row, int& column, int& digit) {
     for (int r = 0; r < 9; r++) {
         for (int c = 0; c < 9; c++) {
             if (flags_in_cell(&flag_at(r, c, 0)) != 1) continue;
-            write_single({r, c, 1, 1, 0, 9}, row, column, digit);
+            row = r;
+            column = c;
+            digit = lowest_digit(cell_digits(&flag_at(r, c, 0)));
             return HINT_ONLY_VALUE;
         }
     }

@@ -40,18 +40,80 @@ static void strike_from_units(int row, int column, int digit) {
     }
 }
 
-// The flags that derive_cell_candidates gives every cell, made the other way round: every
-// digit possible in every empty cell, none in a filled one, then each placed digit struck
-// from its units. An empty cell keeps exactly the digits that stand nowhere in its units.
-void derive_candidates() {
-    for (int row = 0; row < 9; row++) {
-        for (int column = 0; column < 9; column++) {
-            std::memset(&flag_at(row, column, 0), cell_at(row, column) >= 0 ? 0 : 1, 9);
+namespace {
+
+// The digits placed in each row, column and box, bit d for digit d.
+struct PlacedDigits {
+    uint16_t in_row[9];
+    uint16_t in_column[9];
+    uint16_t in_box[9];
+};
+
+// A cell's nine flags as set bits, the low eight as one word (packed_flags.h): entry m
+// has byte d equal to 1 for each bit d of m.
+struct FlagBytes {
+    uint64_t of[256];
+};
+
+}  // namespace
+
+// The bit of a cell's digit, 0 for an empty cell: entry cell + 1, as a cell is -1..8.
+static const uint16_t bit_of_cell[10] = {0, 1, 2, 4, 8, 16, 32, 64, 128, 256};
+
+static int box_of(int row, int column) {
+    return row / 3 * 3 + column / 3;
+}
+
+// No branch on a cell's digit: whether a cell holds one is no more predictable than a coin.
+// Each row's and band's digits gather in locals, which keeps the loop out of memory.
+static void gather_placed_digits(PlacedDigits& placed, uint16_t& repeated) {
+    uint16_t seen_twice = 0;
+    uint16_t in_column[9] = {};
+    for (int band = 0; band < 3; band++) {
+        uint16_t in_box[3] = {};
+        for (int row = band * 3; row < band * 3 + 3; row++) {
+            uint16_t in_row = 0;
+#pragma GCC unroll 9
+            for (int column = 0; column < 9; column++) {
+                const uint16_t bit = bit_of_cell[cell_at(row, column) + 1];
+                seen_twice |= (in_row | in_column[column] | in_box[column / 3]) & bit;
+                in_row |= bit;
+                in_column[column] |= bit;
+                in_box[column / 3] |= bit;
+            }
+            placed.in_row[row] = in_row;
         }
+        for (int i = 0; i < 3; i++) placed.in_box[band * 3 + i] = in_box[i];
     }
+    for (int column = 0; column < 9; column++) placed.in_column[column] = in_column[column];
+    repeated = seen_twice;
+}
+
+static constexpr FlagBytes spread_bits() {
+    FlagBytes table = {};
+    for (unsigned bits = 0; bits < 256; bits++) {
+        for (int d = 0; d < 8; d++) table.of[bits] |= static_cast<uint64_t>(bits >> d & 1) << 8 * d;
+    }
+    return table;
+}
+
+static constexpr FlagBytes flag_bytes = spread_bits();
+
+// The flags that derive_cell_candidates gives every cell, made from the digits placed in
+// each unit: an empty cell keeps exactly the digits that stand nowhere in its units, a
+// filled one none.
+void derive_candidates() {
+    PlacedDigits placed;
+    uint16_t repeated;
+    gather_placed_digits(placed, repeated);
     for (int row = 0; row < 9; row++) {
         for (int column = 0; column < 9; column++) {
-            if (cell_at(row, column) >= 0) strike_from_units(row, column, cell_at(row, column));
+            const unsigned seen = placed.in_row[row] | placed.in_column[column] |
+                                  placed.in_box[box_of(row, column)];
+            const unsigned digits = cell_at(row, column) >= 0 ? 0 : ~seen & 0x1ff;
+            uint8_t* const flags = &flag_at(row, column, 0);
+            std::memcpy(flags, &flag_bytes.of[digits & 0xff], 8);
+            flags[8] = static_cast<uint8_t>(digits >> 8);
         }
     }
 }
@@ -85,29 +147,11 @@ static int8_t unit_cell(UnitKind unit, int index, int position) {
     }
 }
 
-// Whether any digit stands twice in a row, column or box: one pass over the cells, each
-// unit's digits as bits. Most boards have no repeat, and need no more than this.
-static bool any_repeat() {
-    uint16_t in_row[9] = {};
-    uint16_t in_column[9] = {};
-    uint16_t in_box[9] = {};
-    for (int row = 0; row < 9; row++) {
-        for (int column = 0; column < 9; column++) {
-            const int digit = cell_at(row, column);
-            if (digit < 0) continue;
-            const uint16_t bit = static_cast<uint16_t>(1u << digit);
-            const int box = row / 3 * 3 + column / 3;
-            if ((in_row[row] | in_column[column] | in_box[box]) & bit) return true;
-            in_row[row] |= bit;
-            in_column[column] |= bit;
-            in_box[box] |= bit;
-        }
-    }
-    return false;
-}
-
 int find_conflict(Conflict& conflict) {
-    if (!any_repeat()) return 0;
+    PlacedDigits placed;
+    uint16_t repeated;
+    gather_placed_digits(placed, repeated);
+    if (repeated == 0) return 0;
     // There is one: find the first in the order the warning names it.
     static const UnitKind units_in_order[] = {UNIT_ROW, UNIT_COLUMN, UNIT_BOX};
     for (const UnitKind unit : units_in_order) {
