@@ -52,8 +52,13 @@ static void start_again_at_run(LineState& line) {
     line.taking = true;
 }
 
+// -1 for an empty cell, 0..8 for the digits 1..9.
+static int8_t cell_of_byte(unsigned char byte) {
+    return static_cast<int8_t>(byte == '0' || byte == '.' ? -1 : byte - '1');
+}
+
 static void take_cell(LineState& line, unsigned char byte) {
-    const int8_t cell = static_cast<int8_t>(byte == '0' || byte == '.' ? -1 : byte - '1');
+    const int8_t cell = cell_of_byte(byte);
     line.blank = false;
     line.rule = false;
     line.blank_after_cell = false;
@@ -122,6 +127,26 @@ static std::size_t find_line_end(LineState& line, const unsigned char* bytes, st
     return ended ? taken + before_line_feed + 1 : length;
 }
 
+// Most lines of a collection are a puzzle written out: 81 cells and the line's end. Such a
+// line, at hand whole, is taken at once; the state is the one 81 take_cell calls leave.
+static bool take_written_puzzle(LineState& line, const unsigned char* bytes, std::size_t length) {
+    if (!line.blank || length < 81) return false;
+    unsigned not_cells = 0;
+    for (int i = 0; i < 81; i++) not_cells |= byte_classes.of[bytes[i]] != BYTE_CELL;
+    if (not_cells != 0) return false;
+    for (int i = 0; i < 81; i++) line.cells.cells[i] = cell_of_byte(bytes[i]);
+    std::memcpy(line.run_cells, line.cells.cells, sizeof line.run_cells);
+    line.cell_count = 81;
+    line.all_cells = 81;
+    line.run = 81;
+    line.runs = 1;
+    line.long_run = true;
+    line.blank = false;
+    line.rule = false;
+    line.cells_ended = true;
+    return true;
+}
+
 std::size_t take_line_bytes(LineState& line, const unsigned char* bytes, std::size_t length,
                             bool& ended) {
     ended = false;
@@ -131,7 +156,7 @@ std::size_t take_line_bytes(LineState& line, const unsigned char* bytes, std::si
         ended = true;
         return bytes[0] == '\n' ? 1 : 0;
     }
-    std::size_t taken = 0;
+    std::size_t taken = take_written_puzzle(line, bytes, length) ? 81 : 0;
     while (taken < length && !line.cells_ended) {
         const unsigned char byte = bytes[taken++];
         switch (byte_classes.of[byte]) {

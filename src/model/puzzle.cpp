@@ -108,8 +108,8 @@ void derive_candidates() {
     gather_placed_digits(placed, repeated);
     for (int row = 0; row < 9; row++) {
         for (int column = 0; column < 9; column++) {
-            const unsigned seen = placed.in_row[row] | placed.in_column[column] |
-                                  placed.in_box[box_of(row, column)];
+            const unsigned seen =
+                placed.in_row[row] | placed.in_column[column] | placed.in_box[box_of(row, column)];
             const unsigned digits = cell_at(row, column) >= 0 ? 0 : ~seen & 0x1ff;
             uint8_t* const flags = &flag_at(row, column, 0);
             std::memcpy(flags, &flag_bytes.of[digits & 0xff], 8);

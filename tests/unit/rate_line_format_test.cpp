@@ -251,3 +251,37 @@ TEST(LineFormatEnd, LongLinesKeepTheirFirstCells) {
 }
 
 }  // namespace
+
+// A line that starts with 81 cells is taken whole when it is at hand whole: whatever
+// follows, it must leave the state that taking its bytes one at a time leaves.
+TEST(LineFormatWhole, AWrittenPuzzleAtHandWholeLeavesTheStateOfOneByteAtATime) {
+    const std::string dots = with_dots(DIGITS);
+    for (const std::string& bytes : {
+             DIGITS + "\n",
+             "  \t" + dots + "\r\n",
+             DIGITS + "7\n",
+             DIGITS + " rated 3.4 # a comment\n",
+             DIGITS.substr(0, 80) + "x" + DIGITS + "\n",
+             DIGITS,
+         }) {
+        LineState whole;
+        LineState bytewise;
+        bool whole_ended = false;
+        bool bytewise_ended = false;
+        EXPECT_EQ(scan(whole, bytes, bytes.size(), whole_ended),
+                  scan(bytewise, bytes, 1, bytewise_ended));
+        EXPECT_EQ(whole_ended, bytewise_ended) << bytes;
+        EXPECT_EQ(cells_of(whole), cells_of(bytewise)) << bytes;
+        EXPECT_EQ(std::string(whole.run_cells, whole.run_cells + 9),
+                  std::string(bytewise.run_cells, bytewise.run_cells + 9))
+            << bytes;
+        const auto fields = [](const LineState& l) {
+            return std::vector<int>{l.cell_count,  l.all_cells,      l.run,
+                                    l.runs,        l.taking,         l.long_run,
+                                    l.text_before, l.text_after,     l.blank_after_cell,
+                                    l.blank,       l.comment,        l.rule,
+                                    l.cells_ended, l.carriage_return};
+        };
+        EXPECT_EQ(fields(whole), fields(bytewise)) << bytes;
+    }
+}
