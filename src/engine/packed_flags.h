@@ -12,6 +12,7 @@
 //   and a unit has nine cells, so a byte never passes 9 and never carries into the next.
 //   The sum holds the count of each digit over those cells, the same count that adding
 //   the flags one by one would make, and a few bit operations ask all eight at once.
+//   Sixteen bytes in a vector register (ByteLanes) add the same way, twice as many at once.
 // - Digit sets. The eight bytes of a word, gathered into eight bits, and the ninth flag
 //   give the candidates of a cell as nine bits, bit d for digit d; unions and
 //   intersections of cells are then single operations.
@@ -43,11 +44,6 @@ inline uint64_t bytes_equal_to(uint64_t counts, int n) {
     // every byte from borrowing, so only a byte that was 0 loses its high bit.
     const uint64_t differ = counts ^ (low_bits * static_cast<uint64_t>(n));
     return ~((differ | high_bits) - low_bits) & high_bits;
-}
-
-// The position (0..7) of the lowest byte marked by bytes_equal_to; at least one must be.
-inline int first_marked_byte(uint64_t marked) {
-    return __builtin_ctzll(marked) / 8;
 }
 
 // Sixteen bytes in one vector register (GCC and Clang vector extensions): adding two adds
