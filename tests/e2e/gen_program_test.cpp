@@ -314,8 +314,9 @@ TEST(GenProgress, NotWhenThePuzzlesGoToTheSameTerminal) {
     run.type("\x03");
     EXPECT_EQ(run.wait_exit(20000), 128 + SIGINT);
     EXPECT_EQ(run.output().find("\rmasumekuri-gen"), std::string::npos);
-    // After the terminal's echo of the key, ^C.
-    const std::regex summary_line("\\^C(masumekuri-gen: [^\r]*)\r\n$");
+    // After the terminal's echo of the key, ^C: the summary, or first the puzzle that was
+    // being made when the key came, whole.
+    const std::regex summary_line("\\^C(?:[0-9]{81}\r\n)?(masumekuri-gen: [^\r]*)\r\n$");
     std::smatch match;
     ASSERT_TRUE(std::regex_search(run.output(), match, summary_line)) << run.output();
     const std::string summary = match[1];
