@@ -64,9 +64,10 @@ static int box_of(int row, int column) {
     return row / 3 * 3 + column / 3;
 }
 
-// No branch on a cell's digit: whether a cell holds one is no more predictable than a coin.
-// Each row's and band's digits gather in locals, which keeps the loop out of memory.
-static void gather_placed_digits(PlacedDigits& placed, uint16_t& repeated) {
+// Fills in the digits of each unit and returns those that stand twice in a unit. No branch
+// on a cell's digit: whether a cell holds one is no more predictable than a coin. Each
+// row's and band's digits gather in locals, which keeps the loop out of memory.
+static uint16_t gather_placed_digits(PlacedDigits& placed) {
     uint16_t seen_twice = 0;
     uint16_t in_column[9] = {};
     for (int band = 0; band < 3; band++) {
@@ -86,7 +87,7 @@ static void gather_placed_digits(PlacedDigits& placed, uint16_t& repeated) {
         for (int i = 0; i < 3; i++) placed.in_box[band * 3 + i] = in_box[i];
     }
     for (int column = 0; column < 9; column++) placed.in_column[column] = in_column[column];
-    repeated = seen_twice;
+    return seen_twice;
 }
 
 static constexpr FlagBytes spread_bits() {
@@ -104,8 +105,7 @@ static constexpr FlagBytes flag_bytes = spread_bits();
 // filled one none.
 void derive_candidates() {
     PlacedDigits placed;
-    uint16_t repeated;
-    gather_placed_digits(placed, repeated);
+    gather_placed_digits(placed);
     for (int row = 0; row < 9; row++) {
         for (int column = 0; column < 9; column++) {
             const unsigned seen =
@@ -149,9 +149,7 @@ static int8_t unit_cell(UnitKind unit, int index, int position) {
 
 int find_conflict(Conflict& conflict) {
     PlacedDigits placed;
-    uint16_t repeated;
-    gather_placed_digits(placed, repeated);
-    if (repeated == 0) return 0;
+    if (gather_placed_digits(placed) == 0) return 0;
     // There is one: find the first in the order the warning names it.
     static const UnitKind units_in_order[] = {UNIT_ROW, UNIT_COLUMN, UNIT_BOX};
     for (const UnitKind unit : units_in_order) {
