@@ -250,8 +250,6 @@ TEST(LineFormatEnd, LongLinesKeepTheirFirstCells) {
     EXPECT_EQ(cells_of(line), DIGITS);
 }
 
-}  // namespace
-
 // A line that starts with 81 cells is taken whole when it is at hand whole: whatever
 // follows, it must leave the state that taking its bytes one at a time leaves.
 TEST(LineFormatWhole, AWrittenPuzzleAtHandWholeLeavesTheStateOfOneByteAtATime) {
@@ -285,3 +283,5 @@ TEST(LineFormatWhole, AWrittenPuzzleAtHandWholeLeavesTheStateOfOneByteAtATime) {
         EXPECT_EQ(fields(whole), fields(bytewise)) << bytes;
     }
 }
+
+}  // namespace
