@@ -27,8 +27,11 @@ const char HELP[] =
        "  --no-answers        the puzzles only\n"
        "  --help, --version   this text, the version\n"
        "\n"
-       "Exit status: 0 all drawn with answers; 1 a puzzle without exactly one\n"
-       "solution, or input skipped; 2 the run failed. See masumekuri-sheet(6).\n");
+       "Exit status\n"
+       "  0  all drawn with answers\n"
+       "  1  a puzzle without exactly one solution, or input skipped\n"
+       "  2  the run failed\n"
+       "See masumekuri-sheet(6).\n");
 
 const char USAGE[] =
     // TRANSLATORS: lines of at most 80 columns.
