@@ -92,7 +92,7 @@ void draw_puzzle(void* context, uint64_t line, const Board& cells) {
         if (run.left_out++ == 0) {
             write_message(
                 _("%s:%llu: a sheet holds at most %d puzzles; this one and the rest are left out"),
-                input.source, wide(line), SHEET_PUZZLES_MAX);
+                input_name(input.source), wide(line), SHEET_PUZZLES_MAX);
         }
         run.noted = true;
         return;
@@ -105,11 +105,11 @@ void draw_puzzle(void* context, uint64_t line, const Board& cells) {
         if (puzzle.needs == SHEET_NO_SOLUTION) {
             // TRANSLATORS: FILE:LINE: and the puzzle's number in the sheet.
             write_message(_("%s:%llu: puzzle %d has no solution; drawn without an answer"),
-                          input.source, wide(line), puzzle.number);
+                          input_name(input.source), wide(line), puzzle.number);
         } else {
             write_message(_("%s:%llu: puzzle %d has more than one solution; drawn without an"
                             " answer"),
-                          input.source, wide(line), puzzle.number);
+                          input_name(input.source), wide(line), puzzle.number);
         }
     }
     write_puzzle_figure(puzzle);

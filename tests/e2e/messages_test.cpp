@@ -194,15 +194,17 @@ MessageCase rate_lines_not_listed() {
     std::string japanese;
     for (int line = 1; line <= 1030; line++) input += "5\n";
     for (int line = 1; line <= 1024; line++) {
-        english += "-:" + std::to_string(line) + ": only 1 of 81 cells; line skipped\n";
-        japanese += "-:" + std::to_string(line) +
+        english +=
+            "standard input:" + std::to_string(line) + ": only 1 of 81 cells; line skipped\n";
+        japanese += "標準入力:" + std::to_string(line) +
                     ": 1マスしかありません（問題には81マス必要です）。この行は読み飛ばします\n";
     }
     english +=
-        "-:1025-1030: 6 more short lines, not listed one by one (the input cannot be read "
+        "standard input:1025-1030: 6 more short lines, not listed one by one (the input cannot be "
+        "read "
         "twice); skipped\n";
     japanese +=
-        "-:1025-1030: ほかに81マスに満たない行が6件あります。入力を読み直せないため1件ずつは"
+        "標準入力:1025-1030: ほかに81マスに満たない行が6件あります。入力を読み直せないため1件ずつは"
         "示しません。これらは読み飛ばします\n";
     return {"rate_lines_not_listed",
             RATER,
