@@ -6,9 +6,10 @@ does Markdown inside a paragraph: a sentence split across lines reads with a gap
 In a manual page as man renders it, a line must also not start with a closing mark
 (。、）」...) nor end with an opening one (（「...), must fit the page (a wide character
 takes two columns), and no paragraph, and no line before a break inside a paragraph or a
-list item, may end with a line of one or two Japanese characters (「す。」 alone). In Markdown source, a paragraph or a list item must
-stay on one line. Every file, and each translation in a catalogue, must use the terms of
-the glossary, not the variants they replace.
+list item, may end with a line of one or two Japanese characters (「す。」 alone). In
+Markdown source, a paragraph or a list item must stay on one line. Every file, and each
+translation in a catalogue, must use the terms of the glossary, not the variants they
+replace.
 
     japanese.py [--broken] [--page LABEL COLUMNS FILE]... [--markdown FILE]...
                 [--glossary FILE]...
