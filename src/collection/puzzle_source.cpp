@@ -1,7 +1,5 @@
 #include "collection/puzzle_source.h"
 
-#include <sys/types.h>
-
 #include <cerrno>
 #include <cstring>
 
@@ -104,8 +102,8 @@ static LineKind sort_line(GridRows& grid, const LineState& line, uint64_t number
 static struct {
     std::FILE* input;
     const SourceSink* sink;
-    off_t start;        // where the input began; -1 when it cannot be read again
-    uint64_t consumed;  // bytes taken from the input
+    FilePosition start;  // where the input began; -1 when it cannot be read again
+    uint64_t consumed;   // bytes taken from the input
 
     LineState line;
     uint64_t line_number;  // of `line`, from 1
@@ -205,9 +203,9 @@ static int failure() {
 // stands alone. False when the input cannot be read again.
 static bool relist_unheld_problems(uint64_t stop_line) {
     if (reading.start < 0) return false;
-    const off_t resume = ftello(reading.input);
-    const off_t first = reading.start + static_cast<off_t>(reading.unheld_start);
-    if (resume < 0 || fseeko(reading.input, first, SEEK_SET) != 0) return false;
+    const FilePosition resume = stream_position(reading.input);
+    const FilePosition first = reading.start + static_cast<FilePosition>(reading.unheld_start);
+    if (resume < 0 || !seek_stream(reading.input, first)) return false;
 
     LineState line;
     uint64_t number = reading.unheld_first;
@@ -229,7 +227,7 @@ static bool relist_unheld_problems(uint64_t stop_line) {
         }
     }
     std::clearerr(reading.input);
-    if (fseeko(reading.input, resume, SEEK_SET) != 0) reading.error = failure();
+    if (!seek_stream(reading.input, resume)) reading.error = failure();
     return true;
 }
 
@@ -317,7 +315,7 @@ static std::size_t read_some() {
 int read_puzzle_source(std::FILE* input, const SourceSink& sink) {
     reading.input = input;
     reading.sink = &sink;
-    reading.start = ftello(input);
+    reading.start = stream_position(input);
     reading.consumed = 0;
     reading.line = LineState{};
     reading.line_number = 1;
