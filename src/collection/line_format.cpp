@@ -239,7 +239,8 @@ static bool is_row(const LineState& line) {
 }
 
 // A heading holds a few cells, or one number: a count or a name, not a row. Nine cells
-// after a label's own number are a row with a label, which no row is.
+// after a label's own number ("Row 1: 000000040") are a labelled row: reported, never
+// passed over.
 static bool is_heading(const LineState& line) {
     return line.text_before && !line.long_run &&
            (line.cell_count < 9 || (line.runs == 1 && !line.label_passed));

@@ -16,7 +16,7 @@
 //               fewer than nine cells or its cells are one number. In such a line the
 //               first letter after fewer than nine cells (but "," or ";", which part
 //               cells) makes them the label's: the cells start again after it ("Puzzle
-//               3: 0 0 0 ..."). After nine cells or more and a blank a letter ends them,
+//               3: 0 0 0 ..."). Any other letter after the cells and a blank ends them,
 //               as a label does ("400000080  row 1")
 //   a line      ends at a line feed, a carriage return and line feed (NULs between the
 //               two, as in UTF-16), or a carriage return alone; the last one may lack
