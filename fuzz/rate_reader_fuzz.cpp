@@ -326,8 +326,9 @@ std::vector<Finding> model(const uint8_t* data, size_t size) {
     grid_position = 0;
     CellReader reader;
     const int8_t untouched = 100;
+    Board board;
     for (int8_t& cell : board.cells) cell = untouched;
-    if (!read_cells(next_grid_byte, reader)) return findings;
+    if (!read_cells(next_grid_byte, reader, board)) return findings;
     // The coach's reading stands only when its 81 cells are all the input holds after
     // the last "<" or ">" it read.
     size_t after_mark = 0;
