@@ -23,12 +23,17 @@
 // Before every branch, all that follows is done, again and again: for each digit, box-line
 // (a digit that a box holds in one row or column only leaves the rest of that row or
 // column, and a digit that a row or column holds in one box only leaves the rest of that
-// box) and hidden singles; then naked singles. A unit that has no place left for a digit,
-// or a cell with no digit, ends the branch. The branch then goes to the narrowest choice:
-// a cell with two candidates (of these, the one whose digits have the most places among
-// its peers), or else a digit with the fewest places in a unit or the cell with the fewest
-// candidates, whichever has fewer (the cell when as few); each way is tried on a copy.
+// box) and hidden singles; then naked singles; and when these change nothing, triads
+// across the digits (see lock_triads). A unit that has no place left for a digit, or a
+// cell with no digit, ends the branch. The branch then goes to the narrowest choice: a
+// cell with two candidates (of these, the one whose digits have the most places among its
+// peers), or else a digit with the fewest places in a unit or the cell with the fewest
+// candidates, whichever has fewer (the cell when as few); each way is tried on a copy. A
+// count takes turns with a second way of choosing, which takes the cell unless a digit has
+// two places fewer (see search_in_turns).
 #include "solver/solver.h"
+
+#include <limits>
 
 namespace {
 
@@ -76,6 +81,7 @@ struct Tables {
     uint16_t transposed[512];       // a pattern with lines and boxes swapped
     uint16_t locked_in_stack[512];  // the same for a stack, its bands as lines
     uint32_t band_peers[27];        // the cells of a band that share a row or box with a cell
+    uint32_t stack_lines[512];      // a band's columns: the triads' stack patterns, box 0
 };
 
 constexpr Tables make_tables() {
@@ -98,6 +104,12 @@ constexpr Tables make_tables() {
     for (int pattern = 0; pattern < 512; pattern++) {
         tables.locked_in_stack[pattern] =
             tables.transposed[tables.locked[tables.transposed[pattern]]];
+    }
+    for (int columns = 0; columns < 512; columns++) {
+        for (int column = 0; column < 9; column++) {
+            if (columns >> column & 1)
+                tables.stack_lines[columns] |= 1u << (column / 3 * 9 + column % 3 * 3);
+        }
     }
     for (int index = 0; index < 27; index++) {
         const uint32_t row = ROW << (index / 9 * 9);
@@ -124,6 +136,9 @@ struct Search {
     long positions;        // positions looked at
     RandomSource* random;  // the order of the ways tried at a branch; null: as found
     Board* first;          // the first solution found goes here, when not null
+    long budget;           // stop, cut short, when this many positions have been looked at
+    bool cells_first;      // branch on a digit only when it has two places fewer than a cell
+    bool cut_short;        // stopped by the budget
 };
 
 // Puts `digit` in the empty `cell`, which must have it as a candidate.
@@ -279,7 +294,115 @@ unsigned changed_digits(const Position& position) {
     return changed;
 }
 
-// Every forced placement and box-line elimination, until none is left. False on a
+// Triads. A minirow (the three cells that a row and a box share) and a minicolumn hold
+// three digits, one a cell, placed or not. So when three digits must stand in one, no other
+// digit may; when only three may, each must; and four that must, or fewer than three that
+// may, are a contradiction. The digits' own box-line does not see this: it is what tells
+// that three digits confined to two cells of a box leave no digit for the third cell of
+// their minirow, before a search branches elsewhere, and again in every branch.
+//
+// For each digit, a pattern of 54 bits holds its box-line patterns (bit line * 3 + box, as
+// above) side by side, nine bits each: the three bands, then the three stacks, whose lines
+// are columns and whose boxes are the bands' boxes. One pass over the digits then counts,
+// for all 54 minirows and minicolumns at once, the digits that may and that must stand in
+// each.
+constexpr uint64_t TRIADS = (uint64_t{1} << 54) - 1;  // the six patterns' bits
+constexpr uint64_t FIRST_BITS = 0x201008040201;       // bit 0 of each pattern
+constexpr uint64_t FIRST_LINES = 7 * FIRST_BITS;      // line 0 of each pattern
+
+// Bit line * 3 + box of each pattern, for the digit whose places are `cells`.
+uint64_t triad_pattern(const BandWords& cells) {
+    uint64_t pattern = 0;
+    for (int band = 0; band < 3; band++) {
+        const uint32_t word = cells[band];
+        const uint64_t minirows = tables.minirows[word & ROW] |
+                                  tables.minirows[word >> 9 & ROW] << 3 |
+                                  tables.minirows[word >> 18] << 6;
+        const uint32_t columns = (word | word >> 9 | word >> 18) & ROW;
+        pattern |= minirows << (9 * band) | uint64_t{tables.stack_lines[columns]} << (27 + band);
+    }
+    return pattern;
+}
+
+// The bits of `pattern` that are the one bit of their box.
+uint64_t alone_in_box(uint64_t pattern) {
+    const uint64_t line0 = pattern & FIRST_LINES;
+    const uint64_t line1 = pattern >> 3 & FIRST_LINES;
+    const uint64_t line2 = pattern >> 6 & FIRST_LINES;
+    return (line0 & ~line1 & ~line2) | (line1 & ~line0 & ~line2) << 3 |
+           (line2 & ~line0 & ~line1) << 6;
+}
+
+// The bits that share a line or a box with a bit of `bits`, and those bits.
+uint64_t line_and_box(uint64_t bits) {
+    const uint64_t line0 = bits & FIRST_LINES;
+    const uint64_t line1 = bits >> 3 & FIRST_LINES;
+    const uint64_t line2 = bits >> 6 & FIRST_LINES;
+    const uint64_t boxes = (line0 | line1 | line2) * 0x49;
+    const uint64_t lines = ((line0 | line0 >> 1 | line0 >> 2) & FIRST_BITS) |
+                           ((line1 | line1 >> 1 | line1 >> 2) & FIRST_BITS) << 3 |
+                           ((line2 | line2 >> 1 | line2 >> 2) & FIRST_BITS) << 6;
+    return boxes | lines * 7;
+}
+
+// Counts, bit by bit, how many of the patterns added so far have it: one or more, two or
+// more, three or more, four or more.
+struct TriadCount {
+    uint64_t once = 0;
+    uint64_t twice = 0;
+    uint64_t thrice = 0;
+    uint64_t four = 0;
+    void add(uint64_t bits) {
+        four |= thrice & bits;
+        thrice |= twice & bits;
+        twice |= once & bits;
+        once |= bits;
+    }
+};
+
+// Takes the minirows and minicolumns of `gone` from the digit's places.
+void take_triads(BandWords& cells, uint64_t gone) {
+    for (int band = 0; band < 3; band++) {
+        const uint32_t minirows = gone >> (9 * band) & 0x1ff;
+        // A stack's bits of this band: line * 3 + band, the line a column of the stack.
+        uint32_t columns = 0;
+        for (int stack = 0; stack < 3; stack++) {
+            const uint32_t lines = gone >> (27 + 9 * stack + band) & 0x49;
+            columns |= ((lines & 1) | (lines >> 2 & 2) | (lines >> 4 & 4)) << (3 * stack);
+        }
+        cells[band] &= ~(tables.minirow_cells[minirows] | columns * COLUMN);
+    }
+}
+
+// Triads on every band and stack: the number of digits whose places they changed, or -1 on
+// a contradiction.
+int lock_triads(Position& position) {
+    uint64_t may[9];
+    uint64_t must[9];
+    TriadCount may_count;
+    TriadCount must_count;
+    for (int digit = 0; digit < 9; digit++) {
+        may[digit] = triad_pattern(position.places[digit]);
+        must[digit] = alone_in_box(may[digit]);
+        may_count.add(may[digit]);
+        must_count.add(must[digit]);
+    }
+    if (must_count.four != 0 || (~may_count.thrice & TRIADS) != 0) return -1;
+    const uint64_t full = must_count.thrice;                   // three must: no other may
+    const uint64_t only = may_count.thrice & ~may_count.four;  // three may: each must
+    int changed = 0;
+    for (int digit = 0; digit < 9; digit++) {
+        const uint64_t now_must = only & may[digit] & ~must[digit];
+        uint64_t gone = full & may[digit] & ~must[digit];
+        if (now_must != 0) gone |= may[digit] & line_and_box(now_must) & ~now_must;
+        if (gone == 0) continue;
+        take_triads(position.places[digit], gone);
+        changed++;
+    }
+    return changed;
+}
+
+// Every forced placement, box-line and triad elimination, until none is left. False on a
 // contradiction.
 bool settle(Position& position) {
     for (;;) {
@@ -289,7 +412,9 @@ bool settle(Position& position) {
         }
         const int naked = place_naked_singles(position);
         if (naked < 0) return false;
-        if (naked == 0 && changed == 0) return true;
+        if (naked > 0 || changed != 0) continue;
+        const int triads = lock_triads(position);
+        if (triads <= 0) return triads == 0;
     }
 }
 
@@ -453,12 +578,13 @@ void digit_with_fewest(const Position& position, int& fewest, Branch& branch) {
     if (best_digit >= 0) branch_on_digit(best, best_digit, branch);
 }
 
-void choose_branch(const Position& position, bool weigh, Branch& branch) {
-    const int pair = cell_with_two(position, weigh);
+void choose_branch(const Position& position, const Search& run, Branch& branch) {
+    const int pair = cell_with_two(position, run.random == nullptr);
     if (pair >= 0) return branch_on_cell(position, pair, branch);
     int fewest = 0;
     const int cell = cell_with_fewest(position, fewest);
     branch_on_cell(position, cell, branch);
+    if (run.cells_first) fewest--;
     digit_with_fewest(position, fewest, branch);
 }
 
@@ -473,6 +599,10 @@ void write_solution(const Position& position, Board& board) {
 }
 
 void search(Position& position, Search& run) {
+    if (run.positions == run.budget) {
+        run.cut_short = true;
+        return;
+    }
     run.positions++;
     if (!settle(position)) return;
     if (solved(position)) {
@@ -480,11 +610,11 @@ void search(Position& position, Search& run) {
         return;
     }
     Branch branch;
-    choose_branch(position, run.random == nullptr, branch);
+    choose_branch(position, run, branch);
     int order[9];
     for (int i = 0; i < branch.count; i++) order[i] = i;
     if (run.random != nullptr) shuffle(*run.random, order, branch.count);
-    for (int i = 0; i < branch.count && run.found < run.limit; i++) {
+    for (int i = 0; i < branch.count && run.found < run.limit && !run.cut_short; i++) {
         Position next = position;
         place(next, branch.cells[order[i]], branch.digits[order[i]]);
         search(next, run);
@@ -574,9 +704,41 @@ void bar(Position& position, int cell, int digit) {
     position.places[digit][cell / 27] &= ~(1u << (cell % 27));
 }
 
-bool has_any_solution(Position& position) {
-    Search run = {1, 0, 0, nullptr, nullptr};
-    search(position, run);
+// A search that one way of choosing branches leads into a part of the puzzle without a
+// solution, a part whose contradiction lies where that way does not look, may take
+// millions of positions where the other way takes dozens; and which way stalls changes
+// when the puzzle is relabelled or transposed. So the count takes turns between the two
+// ways, each within a budget of positions that grows fourfold after both have had it, until
+// one finishes: it costs little more than the better way's count, never the worse way's.
+// The first budget is above what a count of the hardest known puzzles takes, so that no
+// turn is lost on them.
+constexpr long FIRST_BUDGET = 1024;
+
+void search_in_turns(const Position& start, Search& run) {
+    long budget = FIRST_BUDGET;
+    for (int turn = 0;; turn++) {
+        Search attempt = run;
+        attempt.positions = 0;
+        attempt.budget = budget;
+        attempt.cells_first = turn % 2 == 1;
+        Position position = start;
+        search(position, attempt);
+        run.positions += attempt.positions;
+        if (!attempt.cut_short || attempt.found >= run.limit) {
+            run.found = attempt.found;
+            return;
+        }
+        if (attempt.cells_first) budget *= 4;
+    }
+}
+
+Search count_up_to(int limit) {
+    return {limit, 0, 0, nullptr, nullptr, 0, false, false};
+}
+
+bool has_any_solution(const Position& position) {
+    Search run = count_up_to(1);
+    search_in_turns(position, run);
     return run.found > 0;
 }
 
@@ -584,8 +746,8 @@ bool has_any_solution(Position& position) {
 
 int count_solutions(const Board& givens, int limit, long* positions) {
     Position position;
-    Search run = {limit, 0, 0, nullptr, nullptr};
-    if (start_position(position, givens)) search(position, run);
+    Search run = count_up_to(limit);
+    if (start_position(position, givens)) search_in_turns(position, run);
     if (positions != nullptr) *positions = run.positions;
     return run.found;
 }
@@ -600,7 +762,8 @@ bool has_solution_barring(const Board& givens, int cell, int digit) {
 bool fill_random_solution(Board& board, RandomSource& random) {
     Position position;
     if (!start_position(position, board)) return false;
-    Search run = {1, 0, 0, &random, &board};
+    // One of very many solutions, in a random order: no way of choosing stalls.
+    Search run = {1, 0, 0, &random, &board, std::numeric_limits<long>::max(), false, false};
     search(position, run);
     return run.found > 0;
 }
