@@ -8,8 +8,8 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
+#include <ctime>
 #include <string>
 #include <vector>
 
@@ -89,7 +89,8 @@ void count_each(benchmark::State& state, const std::vector<Board>* puzzles, int 
     state.counters["puzzles"] = static_cast<double>(puzzles->size());
 }
 
-// Each round times every puzzle of the set alone; each puzzle keeps its fastest time.
+// Each round times every puzzle of the set alone, in processor time (on a busy machine the
+// wall clock counts other programs' turns); each puzzle keeps its fastest time.
 void time_worst(benchmark::State& state, const std::vector<Board>* puzzles, Counter count) {
     if (puzzles->empty()) {
         state.SkipWithError("no puzzles");
@@ -98,11 +99,10 @@ void time_worst(benchmark::State& state, const std::vector<Board>* puzzles, Coun
     std::vector<double> fastest(puzzles->size(), 1e30);
     for (auto _ : state) {
         for (std::size_t i = 0; i < puzzles->size(); i++) {
-            const auto start = std::chrono::steady_clock::now();
+            const std::clock_t start = std::clock();
             benchmark::DoNotOptimize(count((*puzzles)[i]));
-            const std::chrono::duration<double, std::micro> took =
-                std::chrono::steady_clock::now() - start;
-            fastest[i] = std::min(fastest[i], took.count());
+            const double took = 1e6 * static_cast<double>(std::clock() - start) / CLOCKS_PER_SEC;
+            fastest[i] = std::min(fastest[i], took);
         }
     }
     double total = 0;
@@ -174,7 +174,7 @@ int main(int argc, char** argv) {
         benchmark::RegisterBenchmark((solver.prefix + std::string("worst/stall_puzzles")).c_str(),
                                      time_worst, &stalls, solver.count)
             ->Unit(benchmark::kMillisecond)
-            ->Iterations(5);
+            ->Iterations(20);
     }
     benchmark::RegisterBenchmark("fill/empty_board", fill_empty_board)
         ->Unit(benchmark::kMicrosecond);
