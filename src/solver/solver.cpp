@@ -29,8 +29,8 @@
 // cell with two candidates (of these, the one whose digits have the most places among its
 // peers), or else a digit with the fewest places in a unit or the cell with the fewest
 // candidates, whichever has fewer (the cell when as few); each way is tried on a copy. A
-// count takes turns with a second way of choosing, which takes the cell unless a digit has
-// two places fewer (see search_in_turns).
+// count takes turns, depth by depth, with a second way of choosing, which takes the cell
+// unless a digit has two places fewer (see search_in_turns).
 #include "solver/solver.h"
 
 #include <limits>
@@ -137,7 +137,7 @@ struct Search {
     RandomSource* random;  // the order of the ways tried at a branch; null: as found
     Board* first;          // the first solution found goes here, when not null
     long budget;           // stop, cut short, when this many positions have been looked at
-    bool cells_first;      // branch on a digit only when it has two places fewer than a cell
+    int turn;              // which depths branch the second way (see search_in_turns)
     bool cut_short;        // stopped by the budget
 };
 
@@ -402,9 +402,9 @@ int lock_triads(Position& position) {
     return changed;
 }
 
-// Every forced placement, box-line and triad elimination, until none is left. False on a
-// contradiction.
-bool settle(Position& position) {
+// Every forced placement and box-line elimination, and triad elimination too when
+// `triads`, until none is left. False on a contradiction.
+bool settle(Position& position, bool triads) {
     for (;;) {
         const unsigned changed = changed_digits(position);
         for (unsigned digits = changed; digits != 0; digits &= digits - 1) {
@@ -413,8 +413,8 @@ bool settle(Position& position) {
         const int naked = place_naked_singles(position);
         if (naked < 0) return false;
         if (naked > 0 || changed != 0) continue;
-        const int triads = lock_triads(position);
-        if (triads <= 0) return triads == 0;
+        const int locked = triads ? lock_triads(position) : 0;
+        if (locked <= 0) return locked == 0;
     }
 }
 
@@ -578,13 +578,15 @@ void digit_with_fewest(const Position& position, int& fewest, Branch& branch) {
     if (best_digit >= 0) branch_on_digit(best, best_digit, branch);
 }
 
-void choose_branch(const Position& position, const Search& run, Branch& branch) {
-    const int pair = cell_with_two(position, run.random == nullptr);
+// The first way of choosing takes a unit's digit when it has fewer places than the cell
+// has candidates; the second takes it only when it has two fewer.
+void choose_branch(const Position& position, bool weigh, bool second_way, Branch& branch) {
+    const int pair = cell_with_two(position, weigh);
     if (pair >= 0) return branch_on_cell(position, pair, branch);
     int fewest = 0;
     const int cell = cell_with_fewest(position, fewest);
     branch_on_cell(position, cell, branch);
-    if (run.cells_first) fewest--;
+    if (second_way) fewest--;
     digit_with_fewest(position, fewest, branch);
 }
 
@@ -598,26 +600,30 @@ void write_solution(const Position& position, Board& board) {
     }
 }
 
-void search(Position& position, Search& run) {
+void search(Position& position, Search& run, int depth) {
     if (run.positions == run.budget) {
         run.cut_short = true;
         return;
     }
     run.positions++;
-    if (!settle(position)) return;
+    // A random fill looks for one of very many solutions: it needs neither triads nor the
+    // second way of choosing, and leaving them out keeps each seed's grids as they were.
+    const bool counting = run.random == nullptr;
+    if (!settle(position, counting)) return;
     if (solved(position)) {
         if (run.found++ == 0 && run.first != nullptr) write_solution(position, *run.first);
         return;
     }
     Branch branch;
-    choose_branch(position, run, branch);
+    const bool second_way = counting && (depth + run.turn) % 2 == 1;
+    choose_branch(position, counting, second_way, branch);
     int order[9];
     for (int i = 0; i < branch.count; i++) order[i] = i;
     if (run.random != nullptr) shuffle(*run.random, order, branch.count);
     for (int i = 0; i < branch.count && run.found < run.limit && !run.cut_short; i++) {
         Position next = position;
         place(next, branch.cells[order[i]], branch.digits[order[i]]);
-        search(next, run);
+        search(next, run, depth + 1);
     }
 }
 
@@ -704,14 +710,17 @@ void bar(Position& position, int cell, int digit) {
     position.places[digit][cell / 27] &= ~(1u << (cell % 27));
 }
 
-// A search that one way of choosing branches leads into a part of the puzzle without a
-// solution, a part whose contradiction lies where that way does not look, may take
-// millions of positions where the other way takes dozens; and which way stalls changes
-// when the puzzle is relabelled or transposed. So the count takes turns between the two
-// ways, each within a budget of positions that grows fourfold after both have had it, until
-// one finishes: it costs little more than the better way's count, never the worse way's.
-// The first budget is above what a count of the hardest known puzzles takes, so that no
-// turn is lost on them.
+// One way of choosing branches can lead a search into a part of the puzzle without a
+// solution whose contradiction lies where that way does not look: among cells of three
+// candidates while it branches on digits of two places, or in a digit of two places that
+// both fail while it branches on cells of three. Such a part can take it millions of
+// positions, where the other way finds the contradiction in a few, and which puzzles stall
+// a way changes when they are relabelled or transposed. So a count takes the two ways by
+// turns, depth by depth: one of them meets the contradiction a level down.
+//
+// Should both stall all the same, the count starts again with the depths swapped, each
+// attempt within a budget of positions that grows fourfold after both have had it, until
+// one finishes. The first budget is above what a count of the hardest known puzzles takes.
 constexpr long FIRST_BUDGET = 1024;
 
 void search_in_turns(const Position& start, Search& run) {
@@ -720,20 +729,20 @@ void search_in_turns(const Position& start, Search& run) {
         Search attempt = run;
         attempt.positions = 0;
         attempt.budget = budget;
-        attempt.cells_first = turn % 2 == 1;
+        attempt.turn = turn % 2;
         Position position = start;
-        search(position, attempt);
+        search(position, attempt, 0);
         run.positions += attempt.positions;
         if (!attempt.cut_short || attempt.found >= run.limit) {
             run.found = attempt.found;
             return;
         }
-        if (attempt.cells_first) budget *= 4;
+        if (attempt.turn == 1) budget *= 4;
     }
 }
 
 Search count_up_to(int limit) {
-    return {limit, 0, 0, nullptr, nullptr, 0, false, false};
+    return {limit, 0, 0, nullptr, nullptr, 0, 0, false};
 }
 
 bool has_any_solution(const Position& position) {
@@ -762,9 +771,8 @@ bool has_solution_barring(const Board& givens, int cell, int digit) {
 bool fill_random_solution(Board& board, RandomSource& random) {
     Position position;
     if (!start_position(position, board)) return false;
-    // One of very many solutions, in a random order: no way of choosing stalls.
-    Search run = {1, 0, 0, &random, &board, std::numeric_limits<long>::max(), false, false};
-    search(position, run);
+    Search run = {1, 0, 0, &random, &board, std::numeric_limits<long>::max(), 0, false};
+    search(position, run, 0);
     return run.found > 0;
 }
 

@@ -51,9 +51,9 @@ const char* const STALLED_ONCE =
     "000000000050000000003000000000000103004000000005090800000004350010000000020000000";
 
 // A count looks at no more positions than this on any puzzle of the climbed set, in any
-// form: the two ways of choosing branches take turns within 1,024 positions each, and the
-// better one finishes in the first turn on all of them.
-constexpr long MOST_POSITIONS = 2048;
+// form (42 at most today). Before it reasoned about triads and took two ways of choosing
+// branches by turns, some took it 25,104 positions; with one way alone, 10,359.
+constexpr long MOST_POSITIONS = 200;
 
 TEST(SolverSearch, ClimbedPuzzlesTakeFewPositionsInEveryForm) {
     const std::vector<ClimbedPuzzle> puzzles = climbed_puzzles(TEST_DATA_DIR "/stall_puzzles.txt");
@@ -75,9 +75,9 @@ TEST(SolverSearch, TriadsFindTheContradictionWithoutABranch) {
     EXPECT_EQ(positions, 1);
 }
 
-// The positions that counting the hardest known puzzles looks at, all told (753,969 today)
-// and on the hardest of them (833). Branching on the first cell with two candidates, not
-// the one whose digits have the most places among its peers, looks at 80% more; branching
+// The positions that counting the hardest known puzzles looks at, all told (757,601 today)
+// and on the hardest of them (744). Branching on the first cell with two candidates, not
+// the one whose digits have the most places among its peers, looks at 83% more; branching
 // on cells alone takes one puzzle to 3,107.
 constexpr long HARDEST_POSITIONS = 775000;
 constexpr long HARDEST_ONE_POSITIONS = 1000;
