@@ -402,6 +402,10 @@ int lock_triads(Position& position) {
     return changed;
 }
 
+bool solved(const Position& position) {
+    return (position.empty[0] | position.empty[1] | position.empty[2]) == 0;
+}
+
 // Every forced placement and box-line elimination, and triad elimination too when
 // `triads`, until none is left. False on a contradiction.
 bool settle(Position& position, bool triads) {
@@ -413,13 +417,10 @@ bool settle(Position& position, bool triads) {
         const int naked = place_naked_singles(position);
         if (naked < 0) return false;
         if (naked > 0 || changed != 0) continue;
-        const int locked = triads ? lock_triads(position) : 0;
+        // A solved grid's triads hold: the singles saw every unit full.
+        const int locked = triads && !solved(position) ? lock_triads(position) : 0;
         if (locked <= 0) return locked == 0;
     }
-}
-
-bool solved(const Position& position) {
-    return (position.empty[0] | position.empty[1] | position.empty[2]) == 0;
 }
 
 // The ways to go on from a position: put each digit in one cell, or one digit in each

@@ -3,11 +3,13 @@
 // known puzzles, where a weaker way of choosing branches looks at many more positions.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <string>
 #include <vector>
 
 #include "board_text.h"
+#include "plain_solver.h"
 #include "solver/solver.h"
 
 namespace {
@@ -73,6 +75,25 @@ TEST(SolverSearch, TriadsFindTheContradictionWithoutABranch) {
     long positions = 0;
     EXPECT_EQ(count_solutions(board_of(STALLED_ONCE), 2, &positions), 0);
     EXPECT_EQ(positions, 1);
+}
+
+// A solved grid with its first four rows emptied has 1,224 solutions: counting them all takes
+// more positions than a count's first two attempts may look at, so that it starts again,
+// and again, and must still count each solution once.
+TEST(SolverSearch, CountsThatStartAgainCountEachSolutionOnce) {
+    std::string cells =
+        "534678912672195348198342567859761423426853791713924856961537284287419635345286179";
+    for (int cell = 0; cell < 36; cell++) cells[cell] = '0';
+    const Board board = board_of(cells);
+    const int solutions = plain::count_solutions(board, 5000);
+    ASSERT_EQ(solutions, 1224);
+    for (const int limit : {1, 2, 1000, 1224, 1225, 5000}) {
+        long positions = 0;
+        EXPECT_EQ(count_solutions(board, limit, &positions), std::min(limit, solutions)) << limit;
+        if (limit == 5000) {
+            EXPECT_GT(positions, 2048);  // the first attempts, of 1,024 each, were cut short
+        }
+    }
 }
 
 // The positions that counting the hardest known puzzles looks at, all told (757,601 today)
