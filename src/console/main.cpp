@@ -3,12 +3,8 @@
 
 #include "console/narration.h"
 #include "console/options.h"
-#include "console/output.h"
-#include "console/puzzle_input.h"
 #include "console/reports.h"
-#include "console/views.h"
 #include "engine/hint_search.h"
-#include "model/puzzle.h"
 #include "platform/messages.h"
 #include "platform/platform.h"
 
@@ -29,10 +25,5 @@ int main(int argc, char** argv) {
         open_puzzle_stream(argv[1]);
     }
 
-    print_text(TEXT_BANNER);
-    read_puzzle();
-    derive_candidates();
-    print_text(TEXT_INITIAL_STATE);
-    show_board();
-    narrate_hints();
+    coach_puzzle();
 }

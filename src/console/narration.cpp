@@ -2,6 +2,7 @@
 
 #include "console/key_prompt.h"
 #include "console/output.h"
+#include "console/puzzle_input.h"
 #include "console/views.h"
 #include "engine/hint_search.h"
 #include "model/puzzle.h"
@@ -27,8 +28,11 @@ static void narrate_stages(const Stage (&stages)[3]) {
     }
 }
 
+void (*hint_observer)(HintKind kind, int row, int column, int digit) = nullptr;
+
 // The turn's pause, then a single (kind 1..4) in its three stages.
 static void narrate_hint(HintKind kind, int row, int column, int digit) {
+    if (hint_observer != nullptr) hint_observer(kind, row, column, digit);
     wait_key();
     const int r = row + 1;
     const int c = column + 1;
@@ -66,4 +70,13 @@ void narrate_hints() {
     show_board();
     key_source();  // one last key, also in automatic mode; any key ends the run
     exit_process(EXIT_NARRATION_END);
+}
+
+void coach_puzzle() {
+    print_text(TEXT_BANNER);
+    read_puzzle();
+    derive_candidates();
+    print_text(TEXT_INITIAL_STATE);
+    show_board();
+    narrate_hints();
 }
