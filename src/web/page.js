@@ -126,8 +126,13 @@ var page = {
   light: {},             // data-focus by cell index
   candidatesShown: false,
   sessionEnded: null,    // resolves when the session has ended
-  sessionCount: 0,
+  keyWaits: 0,
 };
+
+// The kinds of hint, as engine/singles.h numbers them.
+var HINT_ONLY_VALUE = 1;
+var HINT_COLUMN_SINGLE = 2;
+var HINT_ROW_SINGLE = 3;
 
 // Called by the module --------------------------------------------------------------
 
@@ -168,8 +173,11 @@ function pageSkipped(kind, line, count, lastLine) {
 function pageNextKey() {
   var samePause = "bBhH".indexOf(String.fromCharCode(page.lastKey)) >= 0 && page.lastKey !== 0;
   if (!samePause) pageNewPause();
-  pageShow();
+  // Every key wait counted, so that a program driving the page knows a key was taken.
+  page.keyWaits++;
+  document.body.dataset.keyWaits = String(page.keyWaits);
   pageSetState("waiting");
+  pageShow();
   return new Promise(function (resolve) {
     page.keyWaiter = resolve;
   });
@@ -180,8 +188,8 @@ function pageNextKey() {
 function pageUnitCells(kind, row, column) {
   var cells = [];
   for (var i = 0; i < 9; i++) {
-    if (kind === 1) cells.push(i * 9 + column);
-    else if (kind === 2 || kind === 4) cells.push(row * 9 + i);
+    if (kind === HINT_COLUMN_SINGLE) cells.push(i * 9 + column);
+    else if (kind === HINT_ROW_SINGLE || kind === HINT_ONLY_VALUE) cells.push(row * 9 + i);
     else cells.push((Math.floor(row / 3) * 3 + Math.floor(i / 3)) * 9 + Math.floor(column / 3) * 3 + i % 3);
   }
   return cells;
@@ -200,8 +208,8 @@ function pageHintLight(hint) {
       light[cell] = "unit";
     });
   }
-  if (hint.texts >= 2 && hint.kind === 4) {
-    pageUnitCells(1, hint.row, hint.column).forEach(function (cell) {
+  if (hint.texts >= 2 && hint.kind === HINT_ONLY_VALUE) {
+    pageUnitCells(HINT_COLUMN_SINGLE, hint.row, hint.column).forEach(function (cell) {
       light[cell] = "unit";
     });
   }
@@ -429,7 +437,6 @@ function pageStart(digits) {
     page.lastEvent = "";
     page.light = {};
     page.candidatesShown = false;
-    page.sessionCount++;
     pageElement("transcript").textContent = "";
     pageElement("notes").textContent = "";
     pageElement("try").textContent = "";
