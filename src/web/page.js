@@ -173,6 +173,8 @@ function pageSkipped(kind, line, count, lastLine) {
 function pageNextKey() {
   var samePause = "bBhH".indexOf(String.fromCharCode(page.lastKey)) >= 0 && page.lastKey !== 0;
   if (!samePause) pageNewPause();
+  // For the benchmark (bench/page_bench.py): when the work after a key ended.
+  performance.mark("masumekuri-key-wait");
   // Every key wait counted, so that a program driving the page knows a key was taken.
   page.keyWaits++;
   document.body.dataset.keyWaits = String(page.keyWaits);
@@ -379,6 +381,7 @@ function pageGiveKey(code) {
   var resolve = page.keyWaiter;
   page.keyWaiter = null;
   page.lastKey = code;
+  performance.mark("masumekuri-key");
   var letter = String.fromCharCode(code);
   if (letter === "H" || letter === "h") page.candidatesShown = true;
   else if (letter !== "B" && letter !== "b") page.candidatesShown = false;
@@ -417,6 +420,7 @@ function pageSessionOver(error) {
     pageNote(String(error));
   }
   pageShow();
+  performance.mark("masumekuri-key-wait");
   stackRestore(page.stack);
   _free(page.pointer);
   page.pointer = 0;

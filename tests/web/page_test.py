@@ -5,85 +5,27 @@ layout. Run with Debian's python3 (python3-selenium, chromium-driver):
     /usr/bin/python3 tests/web/page_test.py PAGE CONSOLE-BINARY SOURCE-DIR OUTPUT-DIR
 
 OUTPUT-DIR receives the screenshot (page-360.png)."""
-import fcntl
 import json
 import os
 import re
-import select
-import subprocess
 import sys
-import tempfile
-import termios
 import time
 import unittest
 
-from selenium import webdriver
-from selenium.webdriver.chrome.service import Service
 from selenium.webdriver.common.action_chains import ActionChains
 from selenium.webdriver.common.by import By
+
+from browser import console_run, start_browser
 
 PAGE, CONSOLE, SOURCE, OUTPUT = (os.path.abspath(argument) for argument in sys.argv[1:5])
 del sys.argv[1:5]
 PAGE_URL = "file://" + os.path.abspath(PAGE)
 
 
-def start_browser(width=1200, height=900, language="ja"):
-    options = webdriver.ChromeOptions()
-    for argument in ("--headless", "--no-sandbox", "--disable-gpu", "--disable-quic",
-                     "--no-first-run", "--disable-background-networking",
-                     "--disable-component-update", "--disable-sync",
-                     "--user-data-dir=" + tempfile.mkdtemp(prefix="masumekuri-chromium-"),
-                     f"--window-size={width},{height}", f"--lang={language}"):
-        options.add_argument(argument)
-    options.add_experimental_option("prefs", {"intl.accept_languages": language})
-    options.set_capability("goog:loggingPrefs", {"performance": "ALL", "browser": "ALL"})
-    options.binary_location = "/usr/bin/chromium"
-    return webdriver.Chrome(service=Service("/usr/bin/chromedriver"), options=options)
-
-
-# The console coach ------------------------------------------------------------------------
-
-def console_transcript(puzzle_path, keys, timeout=20):
-    """Standard output of the console coach on the puzzle file, the keys typed at its
-    terminal (a pseudo-terminal of its own) once it waits for the first; as UTF-8 text."""
-    master, slave = os.openpty()
-
-    def take_terminal():
-        fcntl.ioctl(0, termios.TIOCSCTTY, 0)
-
-    process = subprocess.Popen([CONSOLE, puzzle_path], stdin=slave, stdout=subprocess.PIPE,
-                               stderr=slave, start_new_session=True, preexec_fn=take_terminal,
-                               env=dict(os.environ, LC_ALL="C"))
-    os.close(slave)
-    deadline = time.monotonic() + timeout
-    output = b""
-    typed = False
-    try:
-        while True:
-            ready, _, _ = select.select([process.stdout, master], [], [], 0.05)
-            if master in ready:
-                try:
-                    os.read(master, 4096)  # messages and echo, never looked at
-                except OSError:
-                    pass
-            if process.stdout in ready:
-                chunk = os.read(process.stdout.fileno(), 65536)
-                if not chunk:
-                    break
-                output += chunk
-            # Raw once the first key is awaited: keys typed ahead are then kept.
-            if not typed and not termios.tcgetattr(master)[3] & termios.ICANON:
-                os.write(master, keys.encode("ascii"))
-                typed = True
-            if time.monotonic() > deadline:
-                raise AssertionError(f"the console coach on {puzzle_path} with {keys!r} did not end")
-        process.wait(timeout=5)
-    finally:
-        if process.poll() is None:
-            process.kill()
-            process.wait()
-        os.close(master)
-    return output.decode("cp932")
+def console_transcript(puzzle_path, keys):
+    """Standard output of the console coach on the puzzle file with the keys typed at
+    its terminal, as UTF-8 text."""
+    return console_run(CONSOLE, puzzle_path, keys)[0].decode("cp932")
 
 
 # The page ------------------------------------------------------------------------------------
