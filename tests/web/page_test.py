@@ -4,7 +4,8 @@ layout. Run with Debian's python3 (python3-selenium, chromium-driver):
 
     /usr/bin/python3 tests/web/page_test.py PAGE CONSOLE-BINARY SOURCE-DIR OUTPUT-DIR
 
-OUTPUT-DIR receives the screenshot (page-360.png)."""
+OUTPUT-DIR receives the screenshots: page-360.png (a phone, the first hint's column lit)
+and page-try.png (1200 x 900, a right try)."""
 import json
 import os
 import re
@@ -295,6 +296,7 @@ class PageTest(unittest.TestCase):
         ActionChains(page.driver).send_keys("\ue015" * 4 + "\ue007").perform()
         self.assertEqual(page.driver.find_element(By.ID, "try").get_attribute("data-result"), "right")
         self.assertEqual(page.transcript(), transcript)
+        page.driver.save_screenshot(os.path.join(OUTPUT, "page-try.png"))
         self.assertEqual(page.state(), "waiting")
         page.driver.find_element(By.ID, "key-next").click()
         page.wait_settled()
