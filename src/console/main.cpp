@@ -4,7 +4,6 @@
 #include "console/narration.h"
 #include "console/options.h"
 #include "console/reports.h"
-#include "engine/hint_search.h"
 #include "platform/messages.h"
 #include "platform/platform.h"
 
@@ -12,7 +11,8 @@ int main(int argc, char** argv) {
     // Messages follow the locale; the narration keeps its own rule (start_output).
     start_messages("masumekuri");
     start_output();
-    hint_dialogue = &console_dialogue;
+    Session session;
+    session.hint_dialogue = &console_dialogue;
     const int operands = read_arguments(argc, argv);
 
     // Exactly one operand, the puzzle file or "-" for standard input; anything else
@@ -25,5 +25,5 @@ int main(int argc, char** argv) {
         open_puzzle_stream(argv[1]);
     }
 
-    coach_puzzle();
+    coach_puzzle(session);
 }

@@ -1,19 +1,16 @@
 // What the page's script calls: a coaching session on the console's own narration, the
 // collection reader for pasted text and picked files, and the generator. The session
 // suspends the module at each key wait (ASYNCIFY), so these calls may come while a
-// session is open.
+// session is open: each works on an engine of its own.
 #include <emscripten.h>
 
 #include <cstdio>
 #include <cstring>
 
 #include "collection/puzzle_source.h"
-#include "console/key_prompt.h"
 #include "console/narration.h"
 #include "console/reports.h"
-#include "engine/hint_search.h"
 #include "gen/generator.h"
-#include "model/puzzle.h"
 #include "web/page_platform.h"
 
 // Hints and struck candidates, for the board the page lights up.
@@ -27,29 +24,37 @@ enum SkipKind { SKIP_SHORT_LINE, SKIP_SHORT_ROWS, SKIP_BAD_ROW, SKIP_UNLISTED };
 EM_JS(void, page_skipped, (int kind, double line, double count, double last_line),
       { pageSkipped(kind, line, count, last_line); });
 
-static void tell_hint(HintKind kind, int row, int column, int digit) {
+// The page's one session; a new one starts only once the last has ended (the page
+// quits it first).
+struct PageSession : Session {
+    // The candidates as they stood at the last pause: a report's struck candidates are
+    // what it took from them.
+    CandidateGrid candidates_at_pause;
+};
+
+static PageSession page_session;
+
+static void tell_hint(Session&, HintKind kind, int row, int column, int digit) {
     page_hint(kind, row, column, digit);
 }
 
-// The candidates as they stood at the last pause: a report's struck candidates are what
-// it took from them.
-static CandidateGrid candidates_at_pause;
-
-static void pause_and_remember() {
-    candidates_at_pause = candidates;
-    console_dialogue.pause();
+static void pause_and_remember(Engine& engine) {
+    PageSession& session = static_cast<PageSession&>(engine);
+    session.candidates_at_pause = session.candidates;
+    console_dialogue.pause(engine);
 }
 
-static void show_report_and_strikes(const EliminationReport& report) {
+static void show_report_and_strikes(Engine& engine, const EliminationReport& report) {
+    PageSession& session = static_cast<PageSession&>(engine);
     uint16_t struck[81] = {};
     for (int flag = 0; flag < 729; flag++) {
-        if (candidates_at_pause.flags[flag] == 1 && candidates.flags[flag] == 0) {
+        if (session.candidates_at_pause.flags[flag] == 1 && session.candidates.flags[flag] == 0) {
             struck[flag / 9] |= static_cast<uint16_t>(1u << (flag % 9));
         }
     }
-    candidates_at_pause = candidates;
+    session.candidates_at_pause = session.candidates;
     page_struck(struck);
-    console_dialogue.show_report(report);
+    console_dialogue.show_report(engine, report);
 }
 
 static const HintDialogue page_dialogue = {
@@ -64,18 +69,18 @@ extern "C" {
 // until the session ends). Returns at the first key wait; ends by exit, as the console does.
 EMSCRIPTEN_KEEPALIVE void page_coach(const char* puzzle) {
     open_puzzle_text(puzzle);
-    last_key = ' ';  // out of automatic mode, whatever the last session ended in
-    hint_dialogue = &page_dialogue;
-    hint_observer = tell_hint;
-    coach_puzzle();
+    page_session = PageSession();
+    page_session.hint_dialogue = &page_dialogue;
+    page_session.hint_observer = tell_hint;
+    coach_puzzle(page_session);
 }
 
 EMSCRIPTEN_KEEPALIVE const int8_t* page_board() {
-    return board.cells;
+    return page_session.board.cells;
 }
 
 EMSCRIPTEN_KEEPALIVE const uint8_t* page_candidates() {
-    return candidates.flags;
+    return page_session.candidates.flags;
 }
 
 }  // extern "C"
