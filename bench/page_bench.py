@@ -8,7 +8,10 @@
                from the key typed to the last board read from its output (a pipe);
                each puzzle five times on each side, taking turns, the median of each.
 
-    /usr/bin/python3 bench/page_bench.py PAGE CONSOLE-BINARY [COUNT] [ROUNDS]
+    /usr/bin/python3 bench/page_bench.py PAGE CONSOLE-BINARY [COUNT] [ROUNDS] [PUZZLES]
+
+PUZZLES is another file of one puzzle a line for the narration, such as
+bench/data/generated_half_turn.txt (puzzles the coach finishes).
 
 Run it with Debian's python3 (python3-selenium, chromium-driver); .ci/web.sh builds the
 page and the console coach."""
@@ -25,7 +28,8 @@ from selenium.webdriver.common.action_chains import ActionChains  # noqa: E402
 page_path, console = (os.path.abspath(argument) for argument in sys.argv[1:3])
 count = int(sys.argv[3]) if len(sys.argv) > 3 else 20
 rounds = int(sys.argv[4]) if len(sys.argv) > 4 else 10
-data = os.path.join(os.path.dirname(os.path.abspath(__file__)), "data", "hardest_1905.txt")
+data = sys.argv[5] if len(sys.argv) > 5 else \
+    os.path.join(os.path.dirname(os.path.abspath(__file__)), "data", "hardest_1905.txt")
 with open(data, encoding="ascii") as file:
     puzzles = [line.strip().replace(".", "0") for line in file if len(line.strip()) >= 81][:count]
 
@@ -98,6 +102,6 @@ for number, puzzle in enumerate(puzzles, 1):
     console_times.append(console_ms)
     print(f"{number:6}  {page_ms:7.1f}  {console_ms:10.1f}  {page_ms / console_ms:5.2f}")
 ratios = [p / c for p, c in zip(page_times, console_times)]
-print(f"narration with A, {len(puzzles)} hardest puzzles: page {spread(page_times)} ms;"
+print(f"narration with A, {len(puzzles)} puzzles of {os.path.basename(data)}: page {spread(page_times)} ms;"
       f" console {spread(console_times)} ms; page/console {spread(ratios)}")
 driver.quit()
