@@ -376,6 +376,11 @@ class PageTest(unittest.TestCase):
                 if not url.startswith("file://") or "masumekuri.html" not in url:
                     requests.append(url)
         self.assertEqual(requests, [])
+        policy = self.driver.find_element(
+            By.CSS_SELECTOR, 'meta[http-equiv="Content-Security-Policy"]').get_attribute("content")
+        self.assertIn("default-src 'none'", policy)
+        for allowance in ("unsafe-inline", "unsafe-eval", "connect-src", "http", "data:", "*"):
+            self.assertNotIn(allowance, policy)
         problems = [entry for entry in self.driver.get_log("browser") if entry["level"] == "SEVERE"]
         self.assertEqual(problems, [])
 
