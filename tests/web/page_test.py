@@ -369,18 +369,29 @@ class PageTest(unittest.TestCase):
         page.open("#" + puzzle_digits("singles.txt"))
         page.press("a")
         requests = []
-        for entry in self.driver.get_log("performance"):
+        log = self.driver.get_log("performance")
+        for entry in log:
             message = json.loads(entry["message"])["message"]
+            # Every request of the page's document but its own load; the browser's own
+            # pages (chrome://) are not the page's.
             if message["method"] == "Network.requestWillBeSent":
-                url = message["params"]["request"]["url"]
-                if not url.startswith("file://") or "masumekuri.html" not in url:
+                params = message["params"]
+                url = params["request"]["url"]
+                if params.get("documentURL", "").startswith(PAGE_URL) and \
+                        url.split("#")[0] != PAGE_URL:
                     requests.append(url)
+        self.assertTrue(any(json.loads(entry["message"])["message"]["method"] ==
+                            "Network.requestWillBeSent" for entry in log),
+                        "the performance log saw not even the page's load")
         self.assertEqual(requests, [])
         policy = self.driver.find_element(
             By.CSS_SELECTOR, 'meta[http-equiv="Content-Security-Policy"]').get_attribute("content")
-        self.assertIn("default-src 'none'", policy)
-        for allowance in ("unsafe-inline", "unsafe-eval", "connect-src", "http", "data:", "*"):
-            self.assertNotIn(allowance, policy)
+        directives = {directive.split()[0]: directive.split()[1:] for directive in policy.split("; ")}
+        self.assertEqual(directives["default-src"], ["'none'"])
+        self.assertNotIn("connect-src", directives)
+        sources = [source for values in directives.values() for source in values]
+        for allowance in ("'unsafe-inline'", "'unsafe-eval'", "'self'", "data:", "http:", "https:", "*"):
+            self.assertNotIn(allowance, sources)
         problems = [entry for entry in self.driver.get_log("browser") if entry["level"] == "SEVERE"]
         self.assertEqual(problems, [])
 
