@@ -7,10 +7,8 @@
 
 #include "collection/line_format.h"
 #include "model/puzzle_text.h"
+#include "platform/platform.h"
 #include "platform/system.h"
-
-// The coach's puzzle file ends at a byte 26 (Ctrl+Z), as a text file does on its console.
-enum { GRID_END_MARK = 26 };
 
 namespace {
 
@@ -122,13 +120,13 @@ static struct {
 // that the reader notes) can change the coach's reading; the rest are passed over here
 // without a call, since binary garbage may hold little else.
 static bool may_change_coach_reading(unsigned char byte) {
-    return byte == GRID_END_MARK || (byte >= '.' && byte <= '>');
+    return byte == END_OF_FILE_MARK || (byte >= '.' && byte <= '>');
 }
 
 static void feed_coach_reading(const unsigned char* bytes, std::size_t length) {
     for (std::size_t i = 0; i < length && reading.coach_open; i++) {
         if (!may_change_coach_reading(bytes[i])) continue;
-        if (bytes[i] == GRID_END_MARK ||
+        if (bytes[i] == END_OF_FILE_MARK ||
             take_cell_byte(reading.coach, reading.coach_cells, bytes[i])) {
             reading.coach_open = false;
         }
