@@ -1,6 +1,6 @@
 #include "console/options.h"
 
-#include <cstdio>
+#include <cstring>
 
 #include "platform/command_line.h"
 #include "platform/messages.h"
@@ -45,7 +45,8 @@ const CommandLine coach_command_line = {
 }  // namespace
 
 void write_usage_line() {
-    std::fputs(_(USAGE_LINE), stderr);
+    const char* usage = _(USAGE_LINE);
+    write_errors(usage, std::strlen(usage));
 }
 
 int read_arguments(int argc, char** argv) {

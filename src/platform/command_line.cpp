@@ -21,7 +21,8 @@ const char BAD_CHOICE[] = N_("%s takes %s, not \"%s\"");
 
 // The usage after the line that named the mistake; the run ends.
 [[noreturn]] void fail_usage(const CommandLine& line) {
-    std::fputs(_(line.usage), stderr);
+    const char* usage = _(line.usage);
+    write_errors(usage, std::strlen(usage));
     exit_process(EXIT_RUN_FAILED);
 }
 
