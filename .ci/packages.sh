@@ -51,7 +51,9 @@ install_needed() {
 # Debian's emscripten finds Debian's acorn only on NODE_PATH where node is not Debian's.
 page_if_emscripten() {
     command -v emcmake >/dev/null 2>&1 || return 0
-    NODE_PATH=/usr/share/nodejs emcmake cmake -S . -B build-web -DMASUMEKURI_WERROR=ON >/dev/null
-    NODE_PATH=/usr/share/nodejs cmake --build build-web -j"$(nproc)" >/dev/null
+    # Called in a command substitution, where errexit does not reach: each step says so.
+    NODE_PATH=/usr/share/nodejs emcmake cmake -S . -B build-web -DMASUMEKURI_WERROR=ON \
+        >/dev/null || return 1
+    NODE_PATH=/usr/share/nodejs cmake --build build-web -j"$(nproc)" >/dev/null || return 1
     echo "$PWD/build-web/masumekuri.html"
 }
