@@ -284,11 +284,12 @@ TEST(SheetAnswers, APuzzleWithoutExactlyOneSolutionIsDrawnAndMarkedWithoutAnAnsw
     EXPECT_EQ(drawn.puzzles, (std::vector<std::string>{proper, two_solutions, repeated}));
     EXPECT_EQ(drawn.answers.at(1).solution.size(), 81u);
     EXPECT_EQ(drawn.answers.at(2).solution, "");
-    EXPECT_NE(drawn.answers.at(2).text.find("No answer: this puzzle has more than one solution."),
+    // The note in two short lines, each within the narrowest column.
+    const std::string two_lines = "<p class=\"note\"><span>No answer.</span><span>";
+    EXPECT_NE(run.output.find(two_lines + "It has two solutions or more.</span></p>"),
               std::string::npos);
     EXPECT_EQ(drawn.answers.at(3).solution, "");
-    EXPECT_NE(drawn.answers.at(3).text.find("No answer: this puzzle has no solution."),
-              std::string::npos);
+    EXPECT_NE(run.output.find(two_lines + "It has no solution.</span></p>"), std::string::npos);
     EXPECT_NE(run.output.find("More than one solution</span>"), std::string::npos);
     EXPECT_NE(run.output.find("No solution</span>"), std::string::npos);
 }
