@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "engine/hint_search.h"
-#include "model/puzzle.h"
 
 namespace {
 
@@ -33,17 +32,18 @@ void BM_SolvePuzzle(benchmark::State& state) {
         return;
     }
     size_t next = 0;
+    Engine engine;
     for (auto _ : state) {
-        board = puzzles[next];
+        engine.board = puzzles[next];
         next = next + 1 == puzzles.size() ? 0 : next + 1;
-        derive_candidates();
+        derive_candidates(engine);
         int row = 0, column = 0, digit = 0;
         HintKind kind;
-        while ((kind = find_hint(row, column, digit)) != HINT_SOLVED && kind != HINT_NONE) {
-            place_digit(row, column, digit);
+        while ((kind = find_hint(engine, row, column, digit)) != HINT_SOLVED && kind != HINT_NONE) {
+            place_digit(engine, row, column, digit);
         }
         benchmark::DoNotOptimize(kind);
-        benchmark::DoNotOptimize(board);
+        benchmark::DoNotOptimize(engine.board);
     }
     state.counters["puzzles"] = static_cast<double>(puzzles.size());
 }

@@ -24,6 +24,7 @@
 #include "engine/hint_search.h"
 #include "model/puzzle.h"
 #include "plain_engine.h"
+#include "tested_session.h"
 
 namespace {
 
@@ -104,24 +105,24 @@ void check_report(const EliminationReport& report) {
 CandidateGrid seen;
 int reports_in_search;
 
-void checked_pause() {
+void checked_pause(Engine& engine) {
     CHECK(unchanged_since(seen));  // only the single finders ran, and they only read
-    console_dialogue.pause();
+    console_dialogue.pause(engine);
 }
 
-void checked_announcement() {
+void checked_announcement(Engine& engine) {
     CHECK(unchanged_since(seen));
-    console_dialogue.announce_advanced();
+    console_dialogue.announce_advanced(engine);
 }
 
-void checked_report(const EliminationReport& report) {
+void checked_report(Engine& engine, const EliminationReport& report) {
     const Change change = change_since(seen);
     CHECK(change.set == 0);
     CHECK(change.cleared >= 1);
     check_report(report);
     CHECK(++reports_in_search <= MAX_STEPS);
     seen = candidates;
-    console_dialogue.show_report(report);
+    console_dialogue.show_report(engine, report);
 }
 
 const HintDialogue checked_dialogue = {checked_pause, checked_announcement, checked_report};

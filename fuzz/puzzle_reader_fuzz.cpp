@@ -69,11 +69,12 @@ Expected model(const uint8_t* data, size_t size) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const int8_t untouched = 100;  // no value the reader may store
+    Board board;
     for (int8_t& cell : board.cells) cell = untouched;
     source = {data, size, 0, 0};
 
     CellReader reader;
-    const int result = read_cells(next_memory_byte, reader);
+    const int result = read_cells(next_memory_byte, reader, board);
     const Expected expected = model(data, size);
 
     if (expected.complete) {

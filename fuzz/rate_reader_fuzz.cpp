@@ -259,8 +259,9 @@ std::vector<Finding> model(const uint8_t* data, size_t size) {
     grid_position = 0;
     CellReader reader;
     const int8_t untouched = 100;
+    Board board;
     for (int8_t& cell : board.cells) cell = untouched;
-    if (!read_cells(next_grid_byte, reader)) return findings;
+    if (!read_cells(next_grid_byte, reader, board)) return findings;
     Finding puzzle = {'p', 1, 81, false, {}};
     std::memcpy(puzzle.cells, board.cells, 81);
     return {{'c', 1, 0, false, {}}, puzzle};

@@ -12,6 +12,7 @@
 #include "engine/hidden_pairs.h"
 #include "engine/singles.h"
 #include "model/puzzle.h"
+#include "tested_session.h"
 
 namespace plain {
 

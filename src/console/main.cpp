@@ -7,8 +7,6 @@
 #include "console/puzzle_input.h"
 #include "console/reports.h"
 #include "console/views.h"
-#include "engine/hint_search.h"
-#include "model/puzzle.h"
 #include "platform/messages.h"
 #include "platform/platform.h"
 
@@ -16,7 +14,8 @@ int main(int argc, char** argv) {
     // Messages follow the locale; the narration keeps its own rule (start_output).
     start_messages("masumekuri");
     start_output();
-    hint_dialogue = &console_dialogue;
+    Session session;
+    session.hint_dialogue = &console_dialogue;
     const int operands = read_arguments(argc, argv);
 
     // Exactly one operand, the puzzle file or "-" for standard input; with any other
@@ -27,10 +26,10 @@ int main(int argc, char** argv) {
         open_puzzle_stream(argv[1]);
     }
 
-    print_text(TEXT_BANNER);
-    read_puzzle();
-    derive_candidates();
-    print_text(TEXT_INITIAL_STATE);
-    show_board();
-    narrate_hints();
+    print_text(session, TEXT_BANNER);
+    read_puzzle(session);
+    derive_candidates(session);
+    print_text(session, TEXT_INITIAL_STATE);
+    show_board(session);
+    narrate_hints(session);
 }

@@ -4,7 +4,6 @@
 #include "console/output.h"
 #include "console/views.h"
 #include "engine/hint_search.h"
-#include "model/puzzle.h"
 #include "platform/exit_status.h"
 #include "platform/platform.h"
 
@@ -19,51 +18,53 @@ struct Stage {
 }  // namespace
 
 // Three stages with a pause before the second and the third.
-static void narrate_stages(const Stage (&stages)[3]) {
+static void narrate_stages(Session& session, const Stage (&stages)[3]) {
     for (int i = 0; i < 3; i++) {
-        if (i > 0) wait_key();
+        if (i > 0) wait_key(session);
         const Stage& s = stages[i];
-        print_text(s.text, s.values[0], s.values[1], s.values[2], s.values[3]);
+        print_text(session, s.text, s.values[0], s.values[1], s.values[2], s.values[3]);
     }
 }
 
 // The turn's pause, then a single (kind 1..4) in its three stages.
-static void narrate_hint(HintKind kind, int row, int column, int digit) {
-    wait_key();
+static void narrate_hint(Engine& engine, HintKind kind, int row, int column, int digit) {
+    Session& session = static_cast<Session&>(engine);  // narrate_hints hands in its session
+    wait_key(session);
     const int r = row + 1;
     const int c = column + 1;
     const int d = digit + 1;
     switch (kind) {
         case HINT_COLUMN_SINGLE:
-            narrate_stages({{TEXT_LOOK_AT_COLUMN_FIRST, {c}},
-                            {TEXT_LOOK_AT_NUMBER, {d}},
-                            {TEXT_COLUMN_SINGLE_CELL, {c, r, c, d}}});
+            narrate_stages(session, {{TEXT_LOOK_AT_COLUMN_FIRST, {c}},
+                                     {TEXT_LOOK_AT_NUMBER, {d}},
+                                     {TEXT_COLUMN_SINGLE_CELL, {c, r, c, d}}});
             break;
         case HINT_ROW_SINGLE:
-            narrate_stages({{TEXT_LOOK_AT_ROW_FIRST, {r}},
-                            {TEXT_LOOK_AT_NUMBER, {d}},
-                            {TEXT_ROW_SINGLE_CELL, {r, r, c, d}}});
+            narrate_stages(session, {{TEXT_LOOK_AT_ROW_FIRST, {r}},
+                                     {TEXT_LOOK_AT_NUMBER, {d}},
+                                     {TEXT_ROW_SINGLE_CELL, {r, r, c, d}}});
             break;
         case HINT_BOX_SINGLE:
-            narrate_stages({{TEXT_LOOK_AT_BOX_FIRST, {box_start(row) + 1, box_start(column) + 1}},
+            narrate_stages(session,
+                           {{TEXT_LOOK_AT_BOX_FIRST, {box_start(row) + 1, box_start(column) + 1}},
                             {TEXT_LOOK_AT_NUMBER, {d}},
                             {TEXT_BOX_SINGLE_CELL, {r, c, d}}});
             break;
         default:  // HINT_ONLY_VALUE
-            narrate_stages({{TEXT_LOOK_AT_ROW_FIRST, {r}},
-                            {TEXT_LOOK_AT_COLUMN, {c}},
-                            {TEXT_ONLY_VALUE_CELL, {r, c, d}}});
+            narrate_stages(session, {{TEXT_LOOK_AT_ROW_FIRST, {r}},
+                                     {TEXT_LOOK_AT_COLUMN, {c}},
+                                     {TEXT_ONLY_VALUE_CELL, {r, c, d}}});
             break;
     }
 }
 
-void narrate_hints() {
-    const HintKind ending = follow_hints(narrate_hint);
+void narrate_hints(Session& session) {
+    const HintKind ending = follow_hints(session, narrate_hint);
     // The same pause as before a hint, then the ending.
-    wait_key();
-    print_text(ending == HINT_SOLVED ? TEXT_SOLVED : TEXT_GIVE_UP);
-    print_text(TEXT_CURRENT_POSITION);
-    show_board();
-    key_source();  // one last key, also in automatic mode; any key ends the run
+    wait_key(session);
+    print_text(session, ending == HINT_SOLVED ? TEXT_SOLVED : TEXT_GIVE_UP);
+    print_text(session, TEXT_CURRENT_POSITION);
+    show_board(session);
+    session.key_source();  // one last key, also in automatic mode; any key ends the run
     exit_process(EXIT_NARRATION_END);
 }

@@ -2,4 +2,6 @@
 // left, then the final board and one last key. Never returns.
 #pragma once
 
-[[noreturn]] void narrate_hints();
+#include "console/session.h"
+
+[[noreturn]] void narrate_hints(Session& session);

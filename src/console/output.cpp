@@ -1,11 +1,7 @@
 #include "console/output.h"
 
-#include "platform/platform.h"
-
-void (*output_sink)(const char* bytes, std::size_t length) = write_output;
-
-void print_bytes(const char* bytes, std::size_t length) {
-    output_sink(bytes, length);
+void print_bytes(Session& session, const char* bytes, std::size_t length) {
+    session.output_sink(bytes, length);
 }
 
 std::size_t format_decimal(char* out, int value) {
@@ -23,7 +19,7 @@ std::size_t format_decimal(char* out, int value) {
     return length;
 }
 
-void print_text(TextId id, int a, int b, int c, int d) {
+void print_text(Session& session, TextId id, int a, int b, int c, int d) {
     const int values[4] = {a, b, c, d};
     int next_value = 0;
     // The longest text is about 100 bytes; four numbers add at most 44.
@@ -37,5 +33,5 @@ void print_text(TextId id, int a, int b, int c, int d) {
             line[length++] = *p;
         }
     }
-    output_sink(line, length);
+    session.output_sink(line, length);
 }

@@ -38,9 +38,9 @@ static void report_too_few_digits(const CellReader& reader) {
 }
 
 // Such givens are narrated all the same, but no solution can keep them both.
-static void warn_about_repeated_givens() {
+static void warn_about_repeated_givens(const Board& givens) {
     Conflict conflict;
-    if (!find_conflict(conflict)) return;
+    if (!find_conflict(givens, conflict)) return;
     const int digit = conflict.digit + 1;
     if (conflict.unit == UNIT_ROW) {
         report(_("warning: row %d has two %ds; the hints may end without a solution"),
@@ -55,13 +55,13 @@ static void warn_about_repeated_givens() {
     }
 }
 
-void read_puzzle() {
+void read_puzzle(Session& session) {
     CellReader reader;
-    if (read_cells(read_puzzle_byte, reader)) {
-        warn_about_repeated_givens();
+    if (read_cells(read_puzzle_byte, reader, session.board)) {
+        warn_about_repeated_givens(session.board);
         return;
     }
-    print_text(TEXT_SHORT_INPUT);
+    print_text(session, TEXT_SHORT_INPUT);
     if (!puzzle_stream_failed()) report_too_few_digits(reader);
     flush_output();
     end_open_line_on_terminal();

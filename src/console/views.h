@@ -1,5 +1,7 @@
 // The two views of the position: the board and the candidate table.
 #pragma once
 
-void show_board();
-void show_candidates();
+#include "console/session.h"
+
+void show_board(Session& session);
+void show_candidates(Session& session);

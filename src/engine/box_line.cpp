@@ -2,17 +2,16 @@
 
 #include "engine/elimination_report.h"
 #include "engine/packed_flags.h"
-#include "model/puzzle.h"
 
-int strike_row_segment(int count, int row, int first_column, int digit) {
+int strike_row_segment(PuzzleState& state, int count, int row, int first_column, int digit) {
     if (count <= 0) return 0;
-    for (int c = first_column; c < first_column + 3; c++) flag_at(row, c, digit) = 0;
+    for (int c = first_column; c < first_column + 3; c++) flag_at(state, row, c, digit) = 0;
     return 1;
 }
 
-int strike_column_segment(int count, int first_row, int column, int digit) {
+int strike_column_segment(PuzzleState& state, int count, int first_row, int column, int digit) {
     if (count <= 0) return 0;
-    for (int r = first_row; r < first_row + 3; r++) flag_at(r, column, digit) = 0;
+    for (int r = first_row; r < first_row + 3; r++) flag_at(state, r, column, digit) = 0;
     return 1;
 }
 
@@ -27,8 +26,8 @@ int strike_column_segment(int count, int first_row, int column, int digit) {
 // lines there. A box whose flags all lie on line i claims line i: the digit goes from
 // that line in the other two boxes.
 typedef int SegmentCounts[3][3];
-typedef int (*StrikeSegment)(const SegmentCounts& count, int line, int box, int digit,
-                             int first_line);
+typedef int (*StrikeSegment)(PuzzleState& state, const SegmentCounts& count, int line, int box,
+                             int digit, int first_line);
 
 // Which of the three counts (0, 1 or 2) is the only non-zero one; -1 unless exactly one is.
 static int only_non_zero(int a, int b, int c) {
@@ -36,48 +35,48 @@ static int only_non_zero(int a, int b, int c) {
     return a != 0 ? 0 : b != 0 ? 1 : 2;
 }
 
-static int eliminate_in_lines(const SegmentCounts& count, StrikeSegment strike, int digit,
-                              int first_line) {
+static int eliminate_in_lines(PuzzleState& state, const SegmentCounts& count, StrikeSegment strike,
+                              int digit, int first_line) {
     int struck = 0;
     for (int i = 0; i < 3; i++) {
         const int j = only_non_zero(count[i][0], count[i][1], count[i][2]);
         if (j < 0) continue;
-        struck += strike(count, (i + 1) % 3, j, digit, first_line);
-        struck += strike(count, (i + 2) % 3, j, digit, first_line);
+        struck += strike(state, count, (i + 1) % 3, j, digit, first_line);
+        struck += strike(state, count, (i + 2) % 3, j, digit, first_line);
     }
     for (int j = 0; j < 3; j++) {
         const int i = only_non_zero(count[0][j], count[1][j], count[2][j]);
         if (i < 0) continue;
-        struck += strike(count, i, (j + 1) % 3, digit, first_line);
-        struck += strike(count, i, (j + 2) % 3, digit, first_line);
+        struck += strike(state, count, i, (j + 1) % 3, digit, first_line);
+        struck += strike(state, count, i, (j + 2) % 3, digit, first_line);
     }
     return struck;
 }
 
-static int strike_band_segment(const SegmentCounts& count, int line, int box, int digit,
-                               int first_row) {
-    return strike_row_segment(count[line][box], first_row + line, 3 * box, digit);
+static int strike_band_segment(PuzzleState& state, const SegmentCounts& count, int line, int box,
+                               int digit, int first_row) {
+    return strike_row_segment(state, count[line][box], first_row + line, 3 * box, digit);
 }
 
-static int strike_stack_segment(const SegmentCounts& count, int line, int box, int digit,
-                                int first_column) {
-    return strike_column_segment(count[line][box], 3 * box, first_column + line, digit);
+static int strike_stack_segment(PuzzleState& state, const SegmentCounts& count, int line, int box,
+                                int digit, int first_column) {
+    return strike_column_segment(state, count[line][box], 3 * box, first_column + line, digit);
 }
 
-int eliminate_in_band(int digit, int first_row) {
+int eliminate_in_band(PuzzleState& state, int digit, int first_row) {
     SegmentCounts count = {};
     for (int i = 0; i < 3; i++) {
-        for (int c = 0; c < 9; c++) count[i][c / 3] += flag_at(first_row + i, c, digit);
+        for (int c = 0; c < 9; c++) count[i][c / 3] += flag_at(state, first_row + i, c, digit);
     }
-    return eliminate_in_lines(count, strike_band_segment, digit, first_row);
+    return eliminate_in_lines(state, count, strike_band_segment, digit, first_row);
 }
 
-int eliminate_in_stack(int digit, int first_column) {
+int eliminate_in_stack(PuzzleState& state, int digit, int first_column) {
     SegmentCounts count = {};
     for (int i = 0; i < 3; i++) {
-        for (int r = 0; r < 9; r++) count[i][r / 3] += flag_at(r, first_column + i, digit);
+        for (int r = 0; r < 9; r++) count[i][r / 3] += flag_at(state, r, first_column + i, digit);
     }
-    return eliminate_in_lines(count, strike_stack_segment, digit, first_column);
+    return eliminate_in_lines(state, count, strike_stack_segment, digit, first_column);
 }
 
 // Which digits a call for this stack or band would strike, from the digits that each of
@@ -123,10 +122,10 @@ static unsigned digits_that_strike_in_stack(const CellDigits& cells, int first_c
     return digits_that_strike(in_segment);
 }
 
-int eliminate_box_line() {
+int eliminate_box_line(Engine& engine) {
     // Only the calls that will strike are made. Until one of them has struck, the grid is
     // as it was read here, so these sets hold for the whole search.
-    const CellDigits cells = read_cell_digits(candidates.flags);
+    const CellDigits cells = read_cell_digits(engine.candidates.flags);
     unsigned strike_in_stack[3];
     unsigned strike_in_band[3];
     for (int k = 0; k < 3; k++) {
@@ -134,19 +133,20 @@ int eliminate_box_line() {
         strike_in_band[k] = digits_that_strike_in_band(cells, 3 * k);
     }
 
+    EliminationReport& report = engine.current_report;
     for (int digit = 0; digit < 9; digit++) {
-        current_report.digit_a = static_cast<int8_t>(digit);
-        current_report.kind = REPORT_COLUMNS;
+        report.digit_a = static_cast<int8_t>(digit);
+        report.kind = REPORT_COLUMNS;
         for (int first_column = 0; first_column < 9; first_column += 3) {
-            current_report.index_a = static_cast<int8_t>(first_column);
+            report.index_a = static_cast<int8_t>(first_column);
             const bool strikes = strike_in_stack[first_column / 3] >> digit & 1;
-            if (strikes && eliminate_in_stack(digit, first_column) > 0) return 1;
+            if (strikes && eliminate_in_stack(engine, digit, first_column) > 0) return 1;
         }
-        current_report.kind = REPORT_ROWS;
+        report.kind = REPORT_ROWS;
         for (int first_row = 0; first_row < 9; first_row += 3) {
-            current_report.index_b = static_cast<int8_t>(first_row);
+            report.index_b = static_cast<int8_t>(first_row);
             const bool strikes = strike_in_band[first_row / 3] >> digit & 1;
-            if (strikes && eliminate_in_band(digit, first_row) > 0) return 1;
+            if (strikes && eliminate_in_band(engine, digit, first_row) > 0) return 1;
         }
     }
     return 0;

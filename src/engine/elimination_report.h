@@ -24,5 +24,3 @@ struct EliminationReport {
     int8_t digit_b;
     ReportKind kind;
 };
-
-extern EliminationReport current_report;

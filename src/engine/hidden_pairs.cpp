@@ -2,7 +2,6 @@
 
 #include "engine/elimination_report.h"
 #include "engine/packed_flags.h"
-#include "model/puzzle.h"
 
 // Whether two of the digits lie in the same cells of the unit.
 static bool digits_share_cells(const UnitCells& unit, unsigned digits) {
@@ -20,7 +19,7 @@ static bool digits_share_cells(const UnitCells& unit, unsigned digits) {
     return false;
 }
 
-int eliminate_unit_pairs(const UnitCells& unit) {
+int eliminate_unit_pairs(const UnitCells& unit, EliminationReport& report) {
     // Counts are taken once; strikes made during the scan do not change them.
     DigitCounts count;
     for (int p = 0; p < 9; p++) add_cell(count, unit.cell[p]);
@@ -40,8 +39,8 @@ int eliminate_unit_pairs(const UnitCells& unit) {
                 for (int q = p + 1; q < 9; q++) {
                     uint8_t* second = unit.cell[q];
                     if (second[a] != 1 || second[b] != 1) continue;
-                    current_report.digit_a = static_cast<int8_t>(a);
-                    current_report.digit_b = static_cast<int8_t>(b);
+                    report.digit_a = static_cast<int8_t>(a);
+                    report.digit_b = static_cast<int8_t>(b);
                     for (int k = 0; k < 9; k++) {
                         if (k == a || k == b) continue;
                         if (first[k] == 1) first[k] = 0, struck++;
@@ -54,47 +53,48 @@ int eliminate_unit_pairs(const UnitCells& unit) {
     return struck;
 }
 
-UnitCells column_cells(int column) {
+UnitCells column_cells(PuzzleState& state, int column) {
     UnitCells unit;
-    for (int r = 0; r < 9; r++) unit.cell[r] = &flag_at(r, column, 0);
+    for (int r = 0; r < 9; r++) unit.cell[r] = &flag_at(state, r, column, 0);
     return unit;
 }
 
-UnitCells row_cells(int row) {
+UnitCells row_cells(PuzzleState& state, int row) {
     UnitCells unit;
-    for (int c = 0; c < 9; c++) unit.cell[c] = &flag_at(row, c, 0);
+    for (int c = 0; c < 9; c++) unit.cell[c] = &flag_at(state, row, c, 0);
     return unit;
 }
 
-UnitCells box_cells(int top, int left) {
+UnitCells box_cells(PuzzleState& state, int top, int left) {
     UnitCells unit;
     for (int i = 0; i < 3; i++) {
-        for (int j = 0; j < 3; j++) unit.cell[3 * i + j] = &flag_at(top + i, left + j, 0);
+        for (int j = 0; j < 3; j++) unit.cell[3 * i + j] = &flag_at(state, top + i, left + j, 0);
     }
     return unit;
 }
 
-int eliminate_hidden_pairs() {
+int eliminate_hidden_pairs(Engine& engine) {
+    EliminationReport& report = engine.current_report;
     for (int n = 0; n < 9; n++) {
-        if (eliminate_unit_pairs(column_cells(n)) > 0) {
-            current_report.kind = REPORT_COLUMN_PAIR;
-            current_report.index_b = static_cast<int8_t>(n);
+        if (eliminate_unit_pairs(column_cells(engine, n), report) > 0) {
+            report.kind = REPORT_COLUMN_PAIR;
+            report.index_b = static_cast<int8_t>(n);
             return 1;
         }
     }
     for (int n = 0; n < 9; n++) {
-        if (eliminate_unit_pairs(row_cells(n)) > 0) {
-            current_report.kind = REPORT_ROW_PAIR;
-            current_report.index_a = static_cast<int8_t>(n);
+        if (eliminate_unit_pairs(row_cells(engine, n), report) > 0) {
+            report.kind = REPORT_ROW_PAIR;
+            report.index_a = static_cast<int8_t>(n);
             return 1;
         }
     }
     for (int top = 0; top < 9; top += 3) {
         for (int left = 0; left < 9; left += 3) {
-            if (eliminate_unit_pairs(box_cells(top, left)) > 0) {
-                current_report.kind = REPORT_BOX_PAIR;
-                current_report.index_a = static_cast<int8_t>(top);
-                current_report.index_b = static_cast<int8_t>(left);
+            if (eliminate_unit_pairs(box_cells(engine, top, left), report) > 0) {
+                report.kind = REPORT_BOX_PAIR;
+                report.index_a = static_cast<int8_t>(top);
+                report.index_b = static_cast<int8_t>(left);
                 return 1;
             }
         }

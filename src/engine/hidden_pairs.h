@@ -3,6 +3,8 @@
 
 #include <cstdint>
 
+#include "engine/engine.h"
+
 // The nine cells of one column, row or box in unit order; each entry points at the
 // cell's nine candidate flags in the grid, so strikes land in the grid.
 struct UnitCells {
@@ -11,12 +13,12 @@ struct UnitCells {
 
 // The 27 units: column n and row n top to bottom and left to right, the box with top-left
 // cell (top, left) row by row.
-UnitCells column_cells(int column);
-UnitCells row_cells(int row);
-UnitCells box_cells(int top, int left);
+UnitCells column_cells(PuzzleState& state, int column);
+UnitCells row_cells(PuzzleState& state, int row);
+UnitCells box_cells(PuzzleState& state, int top, int left);
 
-// Candidates struck in the unit; writes current_report's digits for every pair found.
-int eliminate_unit_pairs(const UnitCells& unit);
+// Candidates struck in the unit; writes the report's digits for every pair found.
+int eliminate_unit_pairs(const UnitCells& unit, EliminationReport& report);
 
 // Columns, rows, then boxes; 1 at the first unit that struck something, else 0.
-int eliminate_hidden_pairs();
+int eliminate_hidden_pairs(Engine& engine);

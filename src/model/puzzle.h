@@ -1,5 +1,5 @@
-// The one position the whole program works on: the board of placed digits and the
-// grid of digits still possible in each cell.
+// A position of the coach: the board of placed digits and the grid of digits still
+// possible in each cell.
 #pragma once
 
 #include <cstdint>
@@ -22,15 +22,27 @@ struct CandidateGrid {
     uint8_t flags[729];
 };
 
-extern Board board;
-extern CandidateGrid candidates;
+// The two tables of one position, kept together; every operation below takes the position
+// it works on.
+struct PuzzleState {
+    Board board;
+    CandidateGrid candidates;
+};
 
-inline int8_t& cell_at(int row, int column) {
-    return board.cells[row * 9 + column];
+inline int8_t& cell_at(PuzzleState& state, int row, int column) {
+    return state.board.cells[row * 9 + column];
 }
 
-inline uint8_t& flag_at(int row, int column, int digit) {
-    return candidates.flags[row * 81 + column * 9 + digit];
+inline const int8_t& cell_at(const PuzzleState& state, int row, int column) {
+    return state.board.cells[row * 9 + column];
+}
+
+inline uint8_t& flag_at(PuzzleState& state, int row, int column, int digit) {
+    return state.candidates.flags[row * 81 + column * 9 + digit];
+}
+
+inline const uint8_t& flag_at(const PuzzleState& state, int row, int column, int digit) {
+    return state.candidates.flags[row * 81 + column * 9 + digit];
 }
 
 // First row (or column) of the box that holds row (or column) `line`.
@@ -38,10 +50,10 @@ inline int box_start(int line) {
     return line / 3 * 3;
 }
 
-void derive_cell_candidates(int row, int column);
-void derive_candidates();
-void place_digit(int row, int column, int digit);
-int is_solved();
+void derive_cell_candidates(PuzzleState& state, int row, int column);
+void derive_candidates(PuzzleState& state);
+void place_digit(PuzzleState& state, int row, int column, int digit);
+int is_solved(const PuzzleState& state);
 
 // A digit placed twice in one unit, which no solution allows.
 enum UnitKind { UNIT_ROW, UNIT_COLUMN, UNIT_BOX };
@@ -53,4 +65,4 @@ struct Conflict {
 
 // The first repeated digit on the board: rows 0..8, then columns, then boxes, each unit
 // read in order. 1 with the conflict filled in, or 0 when every unit is free of repeats.
-int find_conflict(Conflict& conflict);
+int find_conflict(const Board& board, Conflict& conflict);

@@ -11,10 +11,10 @@ int take_cell_byte(CellReader& reader, Board& into, int byte) {
     return reader.cells == 81 ? 1 : 0;
 }
 
-int read_cells(int (*next_byte)(), CellReader& reader) {
+int read_cells(int (*next_byte)(), CellReader& reader, Board& into) {
     for (;;) {
         const int byte = next_byte();
         if (byte < 0) return 0;
-        if (take_cell_byte(reader, board, byte)) return 1;
+        if (take_cell_byte(reader, into, byte)) return 1;
     }
 }

@@ -15,7 +15,7 @@ struct CellReader {
 // else 0.
 int take_cell_byte(CellReader& reader, Board& into, int byte);
 
-// Fills the board from next_byte (0..255, or -1 at end of input), stopping right after
+// Fills `into` from next_byte (0..255, or -1 at end of input), stopping right after
 // the 81st cell, so nothing after it is read. 1 when all cells were read, 0 when the
 // input ended first; `reader` then says how many there were.
-int read_cells(int (*next_byte)(), CellReader& reader);
+int read_cells(int (*next_byte)(), CellReader& reader, Board& into);

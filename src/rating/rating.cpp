@@ -3,51 +3,62 @@
 #include "engine/hint_search.h"
 #include "solver/solver.h"
 
-// The rating the hooks count into; set for the length of one rate_puzzle.
-static Rating* counting;
+namespace {
 
-static void no_pause() {}
+// An engine of the rating's own, and the rating its hooks count into.
+struct CountingEngine : Engine {
+    Rating* rating;
+};
+
+}  // namespace
+
+static Rating& counting(Engine& engine) {
+    return *static_cast<CountingEngine&>(engine).rating;
+}
 
 // Each announcement comes before the eliminations it leads to: until the first report,
 // the candidates it sees are those the first elimination starts from.
-static void count_announcement() {
-    counting->advanced++;
-    FirstElimination& first = counting->first_elimination;
-    if (first.report.kind == 0) first.candidates_before = candidates;
+static void count_announcement(Engine& engine) {
+    Rating& rating = counting(engine);
+    rating.advanced++;
+    FirstElimination& first = rating.first_elimination;
+    if (first.report.kind == 0) first.candidates_before = engine.candidates;
 }
 
 // The coach words kinds 1 and 2 as box-line reports and every other kind as twins.
-static void count_report(const EliminationReport& report) {
-    FirstElimination& first = counting->first_elimination;
+static void count_report(Engine& engine, const EliminationReport& report) {
+    Rating& rating = counting(engine);
+    FirstElimination& first = rating.first_elimination;
     if (first.report.kind == 0) first.report = report;
     if (report.kind == REPORT_COLUMNS || report.kind == REPORT_ROWS) {
-        counting->box_line++;
+        rating.box_line++;
     } else {
-        counting->hidden_pairs++;
+        rating.hidden_pairs++;
     }
 }
 
-static const HintDialogue counting_dialogue = {no_pause, count_announcement, count_report};
+static const HintDialogue counting_dialogue = {stay_silent, count_announcement, count_report};
 
-static void count_hint(HintKind kind, int, int, int) {
-    counting->hints++;
+static void count_hint(Engine& engine, HintKind kind, int, int, int) {
+    Rating& rating = counting(engine);
+    rating.hints++;
     switch (kind) {
         case HINT_COLUMN_SINGLE:
-            counting->column_singles++;
+            rating.column_singles++;
             break;
         case HINT_ROW_SINGLE:
-            counting->row_singles++;
+            rating.row_singles++;
             break;
         case HINT_BOX_SINGLE:
-            counting->box_singles++;
+            rating.box_singles++;
             break;
         default:
-            counting->only_values++;
+            rating.only_values++;
             break;
     }
 }
 
-static int count_empty_cells() {
+static int count_empty_cells(const Board& board) {
     int empty = 0;
     for (const int8_t cell : board.cells) empty += cell < 0;
     return empty;
@@ -57,30 +68,34 @@ static int count_empty_cells() {
 // the narration finishes, with no repeated givens, the board it filled is the one and only
 // solution; and when it is stuck, the board where it stopped has the same solutions as the
 // givens and is quicker to search. Repeated givens have none.
-static int count_solutions_after_narration(const Rating& rating) {
+static int count_solutions_after_narration(const Rating& rating, const Board& where_it_ended) {
     if (!rating.valid) return 0;
     if (rating.finished) return 1;
-    return count_solutions(board, 2);
+    return count_solutions(where_it_ended, 2);
+}
+
+// The narration on an engine of its own, which is left where the narration ended.
+static void narrate_counting(CountingEngine& engine, const Board& givens, Rating& rating) {
+    rating = Rating{};
+    engine.board = givens;
+    Conflict conflict;
+    rating.valid = find_conflict(givens, conflict) == 0;
+    derive_candidates(engine);
+    engine.hint_dialogue = &counting_dialogue;
+    engine.rating = &rating;
+    rating.finished = follow_hints(engine, count_hint) == HINT_SOLVED;
+    rating.empty_left = count_empty_cells(engine.board);
 }
 
 void rate_narration(const Board& givens, Rating& rating) {
-    rating = Rating{};
-    board = givens;
-    Conflict conflict;
-    rating.valid = find_conflict(conflict) == 0;
-    derive_candidates();
-
-    const HintDialogue* const saved_dialogue = hint_dialogue;
-    hint_dialogue = &counting_dialogue;
-    counting = &rating;
-    rating.finished = follow_hints(count_hint) == HINT_SOLVED;
-    hint_dialogue = saved_dialogue;
-    rating.empty_left = count_empty_cells();
+    CountingEngine engine;
+    narrate_counting(engine, givens, rating);
 }
 
 void rate_puzzle(const Board& givens, Rating& rating) {
-    rate_narration(givens, rating);
-    rating.solutions = count_solutions_after_narration(rating);
+    CountingEngine engine;
+    narrate_counting(engine, givens, rating);
+    rating.solutions = count_solutions_after_narration(rating, engine.board);
 }
 
 NarrationClass narration_class(const Rating& rating) {

@@ -28,8 +28,8 @@ struct Rating {
 };
 
 // Runs the engine on the givens exactly as the coach's narration does, with hooks that
-// count instead of printing and pausing, then counts the solutions. Uses the engine's
-// board and candidates.
+// count instead of printing and pausing, then counts the solutions. The engine is one of
+// its own: any other engine is left as it was.
 void rate_puzzle(const Board& givens, Rating& rating);
 
 // The same without the count of solutions, which stays 0: the narration alone.

@@ -135,19 +135,21 @@ TEST(NarrationKeys, NothingToSayPausesAnnouncesPausesAndGivesUp) {
 // The board, as a puzzle file, at the first hint of `puzzle` that needs an elimination.
 std::string first_advanced_position(const std::string& puzzle) {
     const std::string bytes = read_file(puzzle);
+    Engine engine;
     int cell = 0;
     for (char c : bytes) {
-        if (c >= '0' && c <= '9' && cell < 81) board.cells[cell++] = static_cast<int8_t>(c - '1');
+        if (c >= '0' && c <= '9' && cell < 81)
+            engine.board.cells[cell++] = static_cast<int8_t>(c - '1');
     }
-    derive_candidates();
+    derive_candidates(engine);
     for (;;) {
         int row = 0, column = 0, digit = 0;
-        const HintKind kind = find_single(row, column, digit);
+        const HintKind kind = find_single(engine, row, column, digit);
         if (kind == HINT_NONE) break;
-        place_digit(row, column, digit);
+        place_digit(engine, row, column, digit);
     }
     std::string digits;
-    for (int8_t value : board.cells) digits += static_cast<char>('1' + value);
+    for (int8_t value : engine.board.cells) digits += static_cast<char>('1' + value);
     return digits;
 }
 

@@ -11,6 +11,7 @@
 #include "console/output.h"
 #include "model/puzzle.h"
 #include "sjis.h"
+#include "tested_session.h"
 
 class ConsoleTest : public ::testing::Test {
   protected:

@@ -6,6 +6,7 @@
 
 #include "engine/box_line.h"
 #include "grid_fixtures.h"
+#include "tested_session.h"
 
 namespace {
 

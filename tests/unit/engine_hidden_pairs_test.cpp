@@ -4,6 +4,7 @@
 
 #include "engine/hidden_pairs.h"
 #include "grid_fixtures.h"
+#include "tested_session.h"
 
 namespace {
 

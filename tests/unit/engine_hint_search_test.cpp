@@ -6,6 +6,7 @@
 
 #include "engine/hint_search.h"
 #include "grid_fixtures.h"
+#include "tested_session.h"
 
 namespace {
 
@@ -34,13 +35,13 @@ std::string describe(const EliminationReport& r) {
     }
 }
 
-void log_pause() {
+void log_pause(Engine&) {
     dialogue_log.push_back("pause");
 }
-void log_announce() {
+void log_announce(Engine&) {
     dialogue_log.push_back("announce");
 }
-void log_report(const EliminationReport& r) {
+void log_report(Engine&, const EliminationReport& r) {
     dialogue_log.push_back("report " + describe(r));
 }
 

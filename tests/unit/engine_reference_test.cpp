@@ -10,6 +10,7 @@
 #include "engine/hint_search.h"
 #include "grid_fixtures.h"
 #include "plain_engine.h"
+#include "tested_session.h"
 
 namespace {
 

@@ -4,13 +4,15 @@
 
 #include "engine/singles.h"
 #include "grid_fixtures.h"
+#include "tested_session.h"
 
 namespace {
 
-template <typename Finder>
-Found run(Finder finder) {
+// A finder run on the tested position.
+template <typename Result>
+Found run(Result (*finder)(const PuzzleState&, int&, int&, int&)) {
     Found found = {0, kSentinel, kSentinel, kSentinel};
-    found.kind = finder(found.row, found.column, found.digit);
+    found.kind = finder(tested, found.row, found.column, found.digit);
     return found;
 }
 

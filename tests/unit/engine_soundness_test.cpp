@@ -9,6 +9,7 @@
 
 #include "engine/hint_search.h"
 #include "grid_fixtures.h"
+#include "tested_session.h"
 
 namespace {
 

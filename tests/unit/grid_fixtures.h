@@ -9,6 +9,7 @@
 
 #include "engine/elimination_report.h"
 #include "model/puzzle.h"
+#include "tested_session.h"
 
 struct ShownCell {
     int row;

@@ -4,6 +4,7 @@
 
 #include "console/views.h"
 #include "console_fixture.h"
+#include "tested_session.h"
 
 namespace {
 

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "model/puzzle.h"
+#include "tested_session.h"
 
 namespace {
 

@@ -18,6 +18,7 @@
 #include "model/puzzle_text.h"
 #include "rate/csv.h"
 #include "rating/rating.h"
+#include "tested_session.h"
 
 // Every allocation of the process counts: malloc, calloc and realloc (operator new and the
 // C library come through them too). AddressSanitizer brings its own malloc, so under it

@@ -10,6 +10,7 @@
 #include "console/key_prompt.h"
 #include "console/output.h"
 #include "platform/platform.h"
+#include "tested_session.h"
 
 namespace {
 

@@ -8,6 +8,7 @@
 
 #include "model/puzzle_text.h"
 #include "platform/platform.h"
+#include "tested_session.h"
 
 namespace {
 

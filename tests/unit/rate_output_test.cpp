@@ -22,6 +22,7 @@
 #include "rate/csv.h"
 #include "rate/progress.h"
 #include "rating/rating.h"
+#include "tested_session.h"
 
 namespace {
 

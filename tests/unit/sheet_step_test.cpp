@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "sheet/sheet_puzzle.h"
+#include "tested_session.h"
 
 namespace {
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "console_fixture.h"
+#include "tested_session.h"
 
 namespace {
 

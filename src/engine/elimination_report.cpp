@@ -1,3 +1,0 @@
-#include "engine/elimination_report.h"
-
-EliminationReport current_report;

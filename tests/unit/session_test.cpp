@@ -1,0 +1,118 @@
+// Sessions and engines side by side: each works on its own position, so rating a puzzle
+// in the middle of a narration leaves the narration as it would have been.
+#include "console/session.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "console/narration.h"
+#include "console/reports.h"
+#include "engine/hint_search.h"
+#include "rating/rating.h"
+#include "sjis.h"
+
+namespace {
+
+Board puzzle_from_file(const std::string& name) {
+    std::ifstream file(std::string(PUZZLES_DIR) + "/" + name, std::ios::binary);
+    const std::string bytes{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+    Board board;
+    int cell = 0;
+    for (const char c : bytes) {
+        if (c >= '0' && c <= '9' && cell < 81) board.cells[cell++] = static_cast<int8_t>(c - '1');
+    }
+    EXPECT_EQ(cell, 81) << name;
+    return board;
+}
+
+// The narration's last key ends it here instead of ending the process.
+struct NarrationEnded {};
+
+std::string narrated;
+int texts_printed = 0;
+bool rate_after_each_text = false;
+Board other_puzzle;
+Rating other_alone;
+
+bool same_rating(const Rating& a, const Rating& b) {
+    return a.finished == b.finished && a.valid == b.valid && a.hints == b.hints &&
+           a.advanced == b.advanced && a.box_line == b.box_line &&
+           a.hidden_pairs == b.hidden_pairs && a.empty_left == b.empty_left &&
+           a.solutions == b.solutions;
+}
+
+void capture_and_maybe_rate(const char* bytes, std::size_t length) {
+    narrated.append(bytes, length);
+    texts_printed++;
+    if (!rate_after_each_text) return;
+    Rating rating;
+    rate_puzzle(other_puzzle, rating);
+    EXPECT_TRUE(same_rating(rating, other_alone)) << "after text " << texts_printed;
+}
+
+// "A" at the first pause, so the only other read is the last key.
+int keys_read = 0;
+int automatic_then_end() {
+    if (keys_read++ == 0) return 'A';
+    throw NarrationEnded{};
+}
+
+// The whole narration of `givens` in automatic mode, on a session of its own.
+std::string narrate(const Board& givens) {
+    narrated.clear();
+    texts_printed = 0;
+    keys_read = 0;
+    Session session;
+    session.hint_dialogue = &console_dialogue;
+    session.key_source = automatic_then_end;
+    session.output_sink = capture_and_maybe_rate;
+    session.board = givens;
+    derive_candidates(session);
+    try {
+        narrate_hints(session);
+    } catch (const NarrationEnded&) {
+    }
+    return narrated;
+}
+
+TEST(SessionsSideBySide, RatingDuringANarrationLeavesItsOutputUnchanged) {
+    // A narration with both eliminations, and a rating whose own board fills differently.
+    const Board narrated_puzzle = puzzle_from_file("mixed_eliminations.txt");
+    other_puzzle = puzzle_from_file("box_line.txt");
+    rate_puzzle(other_puzzle, other_alone);
+    ASSERT_TRUE(other_alone.finished);
+
+    rate_after_each_text = false;
+    const std::string alone = narrate(narrated_puzzle);
+    rate_after_each_text = true;
+    const std::string with_ratings = narrate(narrated_puzzle);
+
+    EXPECT_NE(alone.find(sjis("＜＜上級問題です＞＞")), std::string::npos);
+    EXPECT_NE(alone.find(sjis("＜＜数独パズル完成です＞＞")), std::string::npos);
+    EXPECT_GT(texts_printed, 100);
+    EXPECT_EQ(with_ratings, alone);
+}
+
+TEST(SessionsSideBySide, EnginesKeepTheirOwnPositions) {
+    Engine first;
+    Engine second;
+    first.board = puzzle_from_file("singles.txt");
+    second.board = puzzle_from_file("box_line.txt");
+    derive_candidates(first);
+    derive_candidates(second);
+    const Engine second_before = second;
+    int row = 0;
+    int column = 0;
+    int digit = 0;
+    ASSERT_GT(find_hint(first, row, column, digit), 0);
+    place_digit(first, row, column, digit);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(second.board.cells), 81),
+              std::string(reinterpret_cast<const char*>(second_before.board.cells), 81));
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(second.candidates.flags), 729),
+              std::string(reinterpret_cast<const char*>(second_before.candidates.flags), 729));
+}
+
+}  // namespace
