@@ -383,6 +383,48 @@ TEST(SheetPages, TheTitleHeadsPageOneAndNamesTheDocumentEscaped) {
               std::string::npos);
 }
 
+// Every page of puzzles, and no page of answers, opens with the title and the name line,
+// its fields in the order given; --no-labels leaves the labels out of the puzzle pages
+// only; a long title is set whole, and ESC, BEL, DEL and C1 controls are replaced.
+TEST(SheetPages, EveryPageOfPuzzlesHasTheHeadAndNoLabelWhenAsked) {
+    const std::string head =
+        "<section class=\"page\">\n<h1>Week 1</h1>\n<p class=\"name-line\"><span "
+        "class=\"field class\">Class<span class=\"blank\"></span></span><span class=\"field "
+        "name\">Name<span class=\"blank\"></span></span></p>\n<figure class=\"puzzle\"";
+    const ProgramRun run =
+        sheet({"--title", "Week 1", "--name-line", "class,name,class", "--no-labels"},
+              piped_input(made_puzzles("box-line", 8, 61)));
+    EXPECT_EQ(run.status, 0) << run.errors;
+    std::size_t heads = 0;
+    for (std::size_t at = run.output.find(head); at != std::string::npos;
+         at = run.output.find(head, at + 1)) {
+        heads++;
+    }
+    EXPECT_EQ(heads, 2u) << run.output;
+    EXPECT_EQ(run.output.find("class=\"needs\""), std::string::npos);
+    EXPECT_EQ(run.output.find("name-line", run.output.find("class=\"answer\"")), std::string::npos);
+    const ProgramRun labelled = sheet({}, piped_input(made_puzzles("box-line", 1, 61)));
+    EXPECT_NE(labelled.output.find("<span class=\"needs\">Box-line elimination</span>"),
+              std::string::npos);
+
+    const std::string long_title(80, 'W');
+    const ProgramRun long_run =
+        sheet({"--title", long_title}, piped_input(made_puzzles("any", 1, 62)));
+    EXPECT_EQ(long_run.status, 0);
+    EXPECT_NE(long_run.output.find("<h1 class=\"long\">" + long_title + "</h1>"),
+              std::string::npos);
+
+    const ProgramRun controls = sheet({"--title",
+                                       "a\x1b[2J\x07\x7f\xc2\x9b"
+                                       "b"},
+                                      piped_input(made_puzzles("any", 1, 63)));
+    const std::string replacement = "\xef\xbf\xbd";
+    EXPECT_NE(controls.output.find("<h1>a" + replacement + "[2J" + replacement + replacement +
+                                   replacement + "b</h1>"),
+              std::string::npos)
+        << controls.output.substr(0, 2000);
+}
+
 TEST(SheetLanguage, JapaneseWordsInUtf8UnderEitherJapaneseLocale) {
     if (!HAVE_CATALOGUES) GTEST_SKIP() << "built without msgfmt";
     const std::string puzzle = lines_of(made_puzzles("box-line", 1, 61))[0];
