@@ -538,6 +538,13 @@ TEST(RateOptions, HelpVersionUnknownOptionsAndDoubleDash) {
     EXPECT_EQ(
         problems(dashed, "0 0 0 0 0 1"),
         std::vector<std::string>{"masumekuri-rate: cannot open -x: No such file or directory"});
+    // A second "--" is no end of options again: it is the file's name.
+    const ProgramRun twice = rate({"--", "--"});
+    EXPECT_EQ(twice.status, 2);
+    EXPECT_EQ(twice.output, HEADER);
+    EXPECT_EQ(
+        problems(twice, "0 0 0 0 0 1"),
+        std::vector<std::string>{"masumekuri-rate: cannot open --: No such file or directory"});
 }
 
 // Puzzle lines that fill the rater's buffer several times over, in two pieces a while
