@@ -166,15 +166,17 @@ TEST_P(RateFormats, RowsProblemsAndStatus) {
         const char* how;
         std::vector<std::string> args;
         RunSetup setup;
-        std::string source;
-    } ways[] = {
-        {"file", {path}, {}, path}, {"pipe", {}, piped, "-"}, {"dash", {"-"}, redirected, "-"}};
+        std::string source;  // in the CSV
+        std::string name;    // in the messages
+    } ways[] = {{"file", {path}, {}, path, path},
+                {"pipe", {}, piped, "-", "standard input"},
+                {"dash", {"-"}, redirected, "-", "standard input"}};
     for (const auto& way : ways) {
         const ProgramRun run = rate(way.args, way.setup);
         std::string expected = HEADER;
         for (const auto& [line, puzzle] : c.rows) expected += row(way.source, line, puzzle);
         EXPECT_EQ(run.output, expected) << way.how;
-        EXPECT_EQ(problems(run, c.summary), named(c.problems, way.source)) << way.how;
+        EXPECT_EQ(problems(run, c.summary), named(c.problems, way.name)) << way.how;
         EXPECT_EQ(run.status, c.status) << way.how;
     }
 }
@@ -377,7 +379,7 @@ TEST(RateInputs, FilesInTurnWithStandardInputAmongThem) {
     EXPECT_EQ(run.output, HEADER + row(first, 1, A) + row("-", 2, B) + row(grid, 1, B));
     EXPECT_EQ(problems(run, "3 2 1 0 1 1"),
               (std::vector<std::string>{
-                  "-:1: only 2 of 81 cells; line skipped",
+                  "standard input:1: only 2 of 81 cells; line skipped",
                   "masumekuri-rate: cannot open " + missing + ": No such file or directory"}));
     EXPECT_EQ(run.status, 2);  // an input not read outweighs a skipped line
 }
@@ -438,9 +440,10 @@ TEST(RateInputs, ManyShortLinesBeforeTheFirstPuzzle) {
     const ProgramRun from_pipe = rate({}, piped);
     const std::vector<std::string> held = problems(from_pipe, "1 0 1 0 1030");
     ASSERT_EQ(held.size(), 1025u);
-    EXPECT_EQ(held[1023], "-:1024: only 1 of 81 cells; line skipped");
+    EXPECT_EQ(held[1023], "standard input:1024: only 1 of 81 cells; line skipped");
     EXPECT_EQ(held[1024],
-              "-:1025-1030: 6 more short lines, not listed one by one (the input cannot be read "
+              "standard input:1025-1030: 6 more short lines, not listed one by one (the input "
+              "cannot be read "
               "twice); skipped");
     EXPECT_EQ(from_pipe.output, HEADER + row("-", 1031, A));
     EXPECT_EQ(from_pipe.status, 1);

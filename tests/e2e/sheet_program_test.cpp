@@ -278,8 +278,8 @@ TEST(SheetAnswers, APuzzleWithoutExactlyOneSolutionIsDrawnAndMarkedWithoutAnAnsw
         sheet({}, piped_input(proper + "\n" + two_solutions + "\n" + repeated + "\n"));
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.errors,
-              "-:2: puzzle 2 has more than one solution; drawn without an answer\n"
-              "-:3: puzzle 3 has no solution; drawn without an answer\n");
+              "standard input:2: puzzle 2 has more than one solution; drawn without an answer\n"
+              "standard input:3: puzzle 3 has no solution; drawn without an answer\n");
     const Sheet drawn = read_sheet(run.output);
     EXPECT_EQ(drawn.puzzles, (std::vector<std::string>{proper, two_solutions, repeated}));
     EXPECT_EQ(drawn.answers.at(1).solution.size(), 81u);
@@ -494,11 +494,12 @@ TEST(SheetFailures, OutputThatCannotBeWrittenOrInputThatCannotBeOpenedFailsTheRu
     const ProgramRun cut = sheet({"--no-answers"}, piped_input(too_many));
     EXPECT_EQ(cut.status, 1);
     EXPECT_EQ(cut.errors,
-              "-:1001: a sheet holds at most 1000 puzzles; this one and the rest are left out\n");
+              "standard input:1001: a sheet holds at most 1000 puzzles; this one and the rest are "
+              "left out\n");
     EXPECT_EQ(read_sheet(cut.output).puzzles.size(), 1000u);
 
     const ProgramRun skipped = sheet({}, piped_input("12345\n" + made_puzzles("any", 1, 82)));
     EXPECT_EQ(skipped.status, 1);
-    EXPECT_EQ(skipped.errors, "-:1: only 5 of 81 cells; line skipped\n");
+    EXPECT_EQ(skipped.errors, "standard input:1: only 5 of 81 cells; line skipped\n");
     EXPECT_EQ(read_sheet(skipped.output).puzzles.size(), 1u);
 }
