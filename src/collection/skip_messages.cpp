@@ -1,6 +1,5 @@
 #include "collection/skip_messages.h"
 
-#include <cerrno>
 #include <cstring>
 
 #include "platform/messages.h"
@@ -67,11 +66,8 @@ void note_coach_reading(void* context) {
 bool read_named_input(const char* name, const SourceSink& sink, uint64_t* size) {
     const bool standard_input = std::strcmp(name, "-") == 0;
     if (standard_input) set_binary_mode(stdin);  // every byte as it is, Ctrl+Z and CR included
-    std::FILE* input = standard_input ? stdin : std::fopen(name, "rb");
-    if (input == nullptr) {
-        report(_("cannot open %s: %s"), input_name(name), std::strerror(errno));
-        return false;
-    }
+    std::FILE* input = standard_input ? stdin : open_file_for_reading(name, false);
+    if (input == nullptr) return false;
     if (size != nullptr) *size = regular_file_size(input);
     const int error = read_puzzle_source(input, sink);
     if (error != 0) report(_("cannot read %s: %s"), input_name(name), std::strerror(error));
