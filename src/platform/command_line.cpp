@@ -266,7 +266,7 @@ void write_usage(const CommandLine& line) {
     TextBuffer buffer = {usage, sizeof usage, 0};
     format_usage(line, buffer);
     append(buffer, _(SEE_HELP), line.program);
-    std::fputs(usage, stderr);
+    write_errors(usage, std::strlen(usage));
 }
 
 void format_help(const CommandLine& line, char* out, std::size_t size) {

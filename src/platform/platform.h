@@ -23,6 +23,10 @@ void write_output(const char* bytes, std::size_t length);
 void flush_output();
 
 // Puzzle file ----------------------------------------------------------------------
+// A byte 26 (Ctrl+Z) ends a puzzle file, as it does a text file on the original console:
+// for the coach's reader, and for a collection read the coach's way.
+enum { END_OF_FILE_MARK = 26 };
+
 // Opens the one puzzle file; the path is kept for messages, so it must last (argv does).
 // On failure the reason goes to standard error and there is no stream: every read then
 // gives end of input at once.

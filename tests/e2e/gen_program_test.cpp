@@ -267,6 +267,39 @@ TEST(GenOutput, OutputThatCannotBeWrittenFailsTheRun) {
     }
 }
 
+// Every puzzle written is kept, to write none twice: a count whose puzzles could not all be
+// kept in this computer's memory is refused before the first try.
+TEST(GenOptions, ACountBeyondTheMemoryIsRefused) {
+    for (const char* count : {"18446744073709551615", "1000000000000000"}) {
+        const ProgramRun run = gen({"--count", count});
+        EXPECT_EQ(run.status, 2) << count;
+        EXPECT_EQ(run.output, "") << count;
+        const std::regex refused("masumekuri-gen: --count " + std::string(count) +
+                                 " is more puzzles than this computer's memory can keep apart "
+                                 "\\(each takes up to 100 bytes, to write none twice\\): at "
+                                 "most [1-9][0-9]*\n");
+        EXPECT_TRUE(std::regex_match(run.errors, refused)) << run.errors;
+    }
+}
+
+// A pipe whose reader reads nothing: a stop signal ends the write that waits on it, and
+// the summary follows; the pipe holds only whole puzzles.
+TEST(GenStop, AStopSignalEndsAWriteThatWaits) {
+    for (const int signal : {SIGTERM, SIGINT}) {
+        RunSetup setup;
+        setup.output = Output::STALLED_PIPE;
+        setup.signal = signal;
+        const ProgramRun run = gen({"--count", "100000000", "--seed", "5"}, setup);
+        EXPECT_EQ(run.status, 128 + signal) << run.errors;
+        const Summary summary = summary_of(run);
+        const std::vector<std::string> puzzles = lines_of(run.output);
+        EXPECT_EQ(summary.puzzles, puzzles.size());
+        EXPECT_EQ(run.output.size(), puzzles.size() * 82);
+        const ProgramRun again = gen({"--count", std::to_string(puzzles.size()), "--seed", "5"});
+        EXPECT_EQ(again.output, run.output);
+    }
+}
+
 // The pipeline the manual shows: a puzzle made and played at once, to the end.
 TEST(GenOutput, APuzzleGoesStraightToTheCoach) {
     const ProgramRun run = run_program(

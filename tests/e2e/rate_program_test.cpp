@@ -3,6 +3,7 @@
 // its summary and progress line, and its exit status.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -695,6 +696,64 @@ TEST(RateProgress, OnATerminalAProgressLineIsDrawnAndCleared) {
         << summary;
     EXPECT_EQ(summary.find('\r'), summary.size() - 2) << "the terminal's CR LF, nothing else";
 }
+
+// A stop signal while rating, while waiting for input, and while waiting to write to a
+// pipe nobody reads: the run ends at a whole row, then the summary, then by the same
+// signal.
+struct StopCase {
+    const char* name;
+    int signal;
+    bool input_stalls;
+    bool output_stalls;
+};
+
+void PrintTo(const StopCase& stop, std::ostream* out) {
+    *out << stop.name;
+}
+
+class RateStop : public ::testing::TestWithParam<StopCase> {};
+
+TEST_P(RateStop, EndsAtAWholeRowWithTheSummaryAndByTheSignal) {
+    const StopCase& stop = GetParam();
+    std::string many;
+    while (many.size() < (8 << 20)) many += A + "\n";
+    RunSetup setup;
+    if (stop.input_stalls) {
+        setup = piped_input(A + "\n" + A + "\n");
+        setup.input_pieces.push_back(A + "\n");
+        setup.input_pause_ms = 60000;
+    } else {
+        setup.input_file = write_temp_file("many.txt", many);
+    }
+    if (stop.output_stalls) setup.output = Output::STALLED_PIPE;
+    setup.signal = stop.signal;
+    setup.signal_after_ms = 500;
+    const ProgramRun run = rate({}, setup);
+
+    EXPECT_EQ(run.status, 128 + stop.signal) << run.errors;
+    const std::vector<std::string> lines = lines_of(run.errors);
+    ASSERT_EQ(lines.size(), 1u) << run.errors;
+    std::smatch summary;
+    ASSERT_TRUE(std::regex_match(lines[0], summary, SUMMARY)) << lines[0];
+    const std::vector<std::string> rows = lines_of(run.output);
+    ASSERT_GE(rows.size(), 2u) << "no row before the signal";
+    if (stop.input_stalls) {
+        EXPECT_EQ(std::stoull(summary[1]), 2u);
+    }
+    EXPECT_EQ(run.output.back(), '\n');
+    // Rows rated but still waiting to be written when the stop cut a write short (a reader
+    // slower than the rater) are not written.
+    EXPECT_LE(rows.size() - 1, std::stoull(summary[1]));
+    EXPECT_EQ(rows.back() + "\n", row("-", static_cast<int>(rows.size() - 1), A));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Signals, RateStop,
+    ::testing::Values(StopCase{"terminate_while_rating", SIGTERM, false, false},
+                      StopCase{"interrupt_while_rating", SIGINT, false, false},
+                      StopCase{"terminate_while_reading", SIGTERM, true, false},
+                      StopCase{"terminate_while_writing", SIGTERM, false, true}),
+    [](const ::testing::TestParamInfo<StopCase>& info) { return info.param.name; });
 
 TEST(RateProgress, WithoutATerminalOnlyTheSummary) {
     const ProgramRun run = rate({}, slow_pipe());

@@ -4,6 +4,20 @@
 // written that keeps a run from writing one twice.
 #include <gtest/gtest.h>
 
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define COUNT_WITH_SANITIZER 1
+#endif
+#elif defined(__SANITIZE_ADDRESS__)
+#define COUNT_WITH_SANITIZER 1
+#endif
+#ifdef COUNT_WITH_SANITIZER
+#include <sanitizer/allocator_interface.h>
+#else
+#include <malloc.h>
+#endif
+
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -144,6 +158,40 @@ TEST(GenPuzzleSet, TellsPuzzlesApartAtTheEdgesOfItsPacking) {
         }
     }
     EXPECT_EQ(puzzles.size(), 1u + 3 * 9);
+}
+
+// The bytes the process holds from its allocator, the allocator's own share included
+// (under AddressSanitizer, which brings its own allocator, what was asked for).
+std::size_t bytes_in_use() {
+#ifdef COUNT_WITH_SANITIZER
+    return __sanitizer_get_current_allocated_bytes();
+#else
+    const struct mallinfo2 info = mallinfo2();
+    return info.uordblks + info.hblkhd;
+#endif
+}
+
+// What the manual says and the count's limit assumes: no more than
+// PUZZLE_SET_BYTES_PER_PUZZLE a puzzle, also right after the table has grown.
+TEST(GenPuzzleSet, TakesNoMoreMemoryAPuzzleThanItSays) {
+    const std::size_t before = bytes_in_use();
+    PuzzleSet puzzles;
+    std::size_t buckets = puzzles.bucket_count();
+    double most = 0;
+    double last = 0;
+    for (int n = 1; n <= 200000; n++) {
+        Board puzzle = {};
+        for (int cell = 0, rest = n; cell < 6; cell++, rest /= 10) {
+            puzzle.cells[cell] = static_cast<int8_t>(rest % 10 - 1);
+        }
+        ASSERT_TRUE(add_new_puzzle(puzzles, puzzle));
+        if (n < 10000 || (n % 10000 != 0 && puzzles.bucket_count() == buckets)) continue;
+        buckets = puzzles.bucket_count();
+        last = static_cast<double>(bytes_in_use() - before) / n;
+        most = std::max(most, last);
+    }
+    EXPECT_LE(most, PUZZLE_SET_BYTES_PER_PUZZLE);
+    EXPECT_GE(last, sizeof(PuzzleKey)) << "the memory is not measured";
 }
 
 }  // namespace
