@@ -1,6 +1,6 @@
 // masumekuri-gen: Sudoku puzzles made to order for the coach. Each has one solution, no
-// given to spare, and a narration by the coach that finishes it with the techniques asked
-// for; masumekuri-gen | masumekuri - plays one at once.
+// given to spare (unless --givens puts some back), and a narration by the coach that finishes it
+// with the techniques asked for; masumekuri-gen | masumekuri - plays one at once.
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -112,7 +112,7 @@ int main(int argc, char** argv) {
     while (run.made < run.count && stop_signal_noted() == 0) {
         Board puzzle;
         run.tries++;
-        if (try_puzzle(options.needs, options.symmetry, random, puzzle) &&
+        if (try_puzzle(options.needs, options.symmetry, options.givens, random, puzzle) &&
             add_new_puzzle(written_puzzles, puzzle)) {
             write_puzzle(puzzle, options.dots);
             run.made++;

@@ -53,6 +53,11 @@ int puzzle_stream_failed();
 // when there is no terminal to read.
 int read_key();
 
+// When the last text left its line open on the terminal the program runs in, a line
+// feed to that terminal itself, not to standard output: the shell's prompt that follows
+// the run starts a line of its own. Called at the end of a run that no quit key ended.
+void end_open_line_on_terminal();
+
 // Exit -----------------------------------------------------------------------------
 // Writes out pending output, puts the terminal back as it was, and ends the process.
 // Output that cannot be written turns any status into EXIT_RUN_FAILED.

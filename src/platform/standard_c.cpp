@@ -21,6 +21,10 @@ bool output_line_is_open() {
     return output_line_open;
 }
 
+void note_output_line_ended() {
+    output_line_open = false;
+}
+
 void end_open_output_line() {
     if (!errors_share_output_terminal()) return;
     if (output_line_open) write_errors("\n", 1);

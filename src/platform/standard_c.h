@@ -16,6 +16,9 @@ void note_output_line(const char* bytes, std::size_t length);
 // and no message on a shared terminal has ended the line since).
 bool output_line_is_open();
 
+// The line is ended by other means (a line feed to the terminal itself).
+void note_output_line_ended();
+
 // Set by start_output as the hook of every message: when standard error and standard
 // output are one terminal and the output left its line open, a line feed first, so
 // that the message stands on a line of its own.

@@ -16,17 +16,18 @@
 #include "rate/progress.h"
 #include "rating/rating.h"
 
-static const char USAGE[] =
+static const char ABOUT[] =
     // TRANSLATORS: lines of at most 80 columns.
-    N_("usage: masumekuri-rate [FILE]...\n"
-       "Rates each puzzle (a line of 81 cells, or a grid of nine rows of nine; 0 or .\n"
+    N_("Rates each puzzle (a line of 81 cells, or a grid of nine rows of nine; 0 or .\n"
        "for an empty cell) with the coach's engine and writes one CSV row for it; reads\n"
        "standard input when no FILE is given or for -, and a FILE after -- even when it\n"
-       "starts with -. --version prints the version. See masumekuri-rate(6).\n");
+       "starts with -.\n");
+
+static const char MORE[] = N_("See masumekuri-rate(6).\n");
 
 // The rater has no options of its own; the reader answers --help and --version.
-static const CommandLine rate_command_line = {
-    "masumekuri-rate " MASUMEKURI_VERSION "\n", USAGE, USAGE, nullptr, 0, true,
+static const CommandLine RATE_COMMAND_LINE = {
+    "masumekuri-rate", MASUMEKURI_VERSION, N_("[FILE]..."), ABOUT, MORE, nullptr, 0,
 };
 
 static struct {
@@ -45,8 +46,9 @@ static char output_buffer[4096];
 // could not be written (after the reason).
 static void report_summary() {
     run.totals.skipped = run.input.count;
-    char summary[512];
-    format_summary(summary, sizeof summary, run.totals, seconds_since_start());
+    char summary[1024];
+    // The classes are for the person reading; a program has them in the rows.
+    format_summary(summary, sizeof summary, run.totals, seconds_since_start(), is_terminal(stderr));
     write_message("%s", summary);
 }
 
@@ -69,6 +71,7 @@ static void rate_and_write(void*, uint64_t line, const Board& cells) {
     run.totals.finished += rating.finished;
     run.totals.stuck += !rating.finished;
     run.totals.invalid += !rating.valid;
+    if (rating.valid) run.totals.classes[narration_class(rating)]++;
     run.position.puzzles = run.totals.rated;
 
     char tail[CSV_ROW_TAIL_MAX];
@@ -114,7 +117,7 @@ static void rate_input(const char* name) {
 
 int main(int argc, char** argv) {
     start_messages("masumekuri-rate");
-    const int input_count = read_operands(rate_command_line, argc, argv);
+    const int input_count = read_operands(RATE_COMMAND_LINE, argc, argv);
 
     set_message_hook(clear_progress_line);
     // On a terminal each row shows as soon as its puzzle is rated; elsewhere rows go out

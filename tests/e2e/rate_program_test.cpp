@@ -129,7 +129,8 @@ std::vector<std::string> lines_of(const std::string& text) {
 
 const std::regex SUMMARY(
     "masumekuri-rate: ([0-9]+) puzzles? rated: ([0-9]+) finished, ([0-9]+) stuck, ([0-9]+) "
-    "invalid; ([0-9]+) (?:line or grid|lines and grids) skipped; [0-9]+\\.[0-9]{3} s, [0-9]+ "
+    "invalid; ([0-9]+) (?:line or grid|lines and grids) skipped; (?:[0-9]+ ms|[0-9]+\\.[0-9]{3} "
+    "s), [0-9]+ "
     "puzzles a second"
     "(; ([0-9]+) inputs? unread)?");
 
@@ -632,6 +633,13 @@ TEST(RateOptions, HelpVersionUnknownOptionsAndDoubleDash) {
     EXPECT_EQ(
         problems(dashed, "0 0 0 0 0 1"),
         std::vector<std::string>{"masumekuri-rate: cannot open -x: No such file or directory"});
+    // A second "--" is no end of options again: it is the file's name.
+    const ProgramRun twice = rate({"--", "--"});
+    EXPECT_EQ(twice.status, 2);
+    EXPECT_EQ(twice.output, HEADER);
+    EXPECT_EQ(
+        problems(twice, "0 0 0 0 0 1"),
+        std::vector<std::string>{"masumekuri-rate: cannot open --: No such file or directory"});
 }
 
 // Puzzle lines that fill the rater's buffer several times over, in two pieces a while
@@ -644,6 +652,29 @@ RunSetup slow_pipe() {
     setup.input_pieces = {piece, piece};
     setup.input_pause_ms = 1300;
     return setup;
+}
+
+// For a person at a terminal the summary says how many puzzles fall in each class, in the
+// sheet's words, and a run shorter than a second in milliseconds: the sample puzzles, one
+// of each class, two that the coach cannot finish and one with repeated givens.
+TEST(RateSummary, OnATerminalSaysEachClassInWords) {
+    std::vector<std::string> samples;
+    for (const char* name : {"singles", "box_line", "hidden_pair", "mixed_eliminations", "give_up",
+                             "box_pair_give_up", "two_fives"}) {
+        samples.push_back(std::string(PUZZLES_DIR "/") + name + ".txt");
+    }
+    RunSetup setup;
+    setup.errors_on_terminal = true;
+    const ProgramRun run = rate(samples, setup);
+    EXPECT_EQ(run.status, 0) << run.errors;
+    const std::regex summary(
+        "masumekuri-rate: 7 puzzles rated: 4 finished, 3 stuck, 1 invalid; by class: 1 basic "
+        "moves, 1 box-line, 1 twins, 1 both, 2 more than the coach can finish; 0 lines and "
+        "grids skipped; [0-9]+ ms, [0-9]+ puzzles a second\r\n");
+    EXPECT_TRUE(std::regex_match(run.errors, summary)) << run.errors;
+    // Not on a terminal: the counts that the rows hold already, no classes.
+    const ProgramRun piped = rate(samples);
+    EXPECT_EQ(piped.errors.find("by class"), std::string::npos) << piped.errors;
 }
 
 TEST(RateProgress, OnATerminalAProgressLineIsDrawnAndCleared) {
