@@ -22,7 +22,7 @@ echo "+ sanitizer build and tests"
 cmake -S . -B build-sanitize -DCMAKE_CXX_COMPILER="$CLANG_CXX" -DMASUMEKURI_SANITIZE=ON \
     -DBUILD_TESTING=ON -DMASUMEKURI_WERROR=ON
 cmake --build build-sanitize -j"$jobs" --target masumekuri masumekuri-rate masumekuri-gen \
-    unit_tests e2e_tests
+    unit_tests e2e_tests solver_search_tests
 export ASAN_OPTIONS=abort_on_error=1:detect_leaks=1:detect_stack_use_after_return=1:strict_string_checks=1:check_initialization_order=1
 export UBSAN_OPTIONS=abort_on_error=1:halt_on_error=1:print_stacktrace=1
 export LSAN_OPTIONS="suppressions=$PWD/.ci/lsan-suppressions.txt:print_suppressions=0"
