@@ -5,16 +5,21 @@ Japanese puts no space between words, yet roff joins two source lines with one, 
 does Markdown inside a paragraph: a sentence split across lines reads with a gap in it.
 In a manual page as man renders it, a line must also not start with a closing mark
 (。、）」...) nor end with an opening one (（「...), must fit the page (a wide character
-takes two columns), and at the standard width of 80 columns no paragraph may end with a
-line of one or two Japanese characters (「す。」 alone). In Markdown source, a paragraph
-or a list item must stay on one line.
+takes two columns), and no paragraph, and no line before a break inside a paragraph or a
+list item, may end with a line of one or two Japanese characters (「す。」 alone). In
+Markdown source, a paragraph or a list item must stay on one line. Every file, and each
+translation in a catalogue, must use the terms of the glossary, not the variants they
+replace.
 
     japanese.py [--broken] [--page LABEL COLUMNS FILE]... [--markdown FILE]...
+                [--glossary FILE]...
 
---page takes a page as rendered by man at COLUMNS, --markdown a Markdown source. Each
-finding is one line, LABEL:LINE: [rule] text; the status is 1 when there is one. With
---broken every input is a sample of faults: each must trip every rule that applies to it,
-and the status is 1 when one does not, so that a check that finds nothing cannot pass.
+--page takes a page as rendered by man at COLUMNS, --markdown a Markdown source,
+--glossary a file searched for the glossary's variants: Markdown, a page's roff source or
+a catalogue (.po). Each finding is one line, LABEL:LINE: [rule] text; the status is 1
+when there is one. With --broken every input is a sample of faults: each must trip every
+rule that applies to it, and the samples together every variant of the glossary, and the
+status is 1 when one does not, so that a check that finds nothing cannot pass.
 """
 
 import argparse
@@ -37,9 +42,7 @@ SPACE_BETWEEN = re.compile(f"[{JAPANESE}]{JOIN}[{JAPANESE}]")
 SPACE_BESIDE_MARK = re.compile(f"[{MARKS}]{JOIN}|{JOIN}[{MARKS}]")
 
 PAGE_RULES = ("space-between-japanese", "space-beside-mark", "line-start", "line-end",
-              "too-wide")
-STANDARD_COLUMNS = 80
-STANDARD_PAGE_RULES = PAGE_RULES + ("short-last-line",)
+              "too-wide", "short-last-line", "short-line-before-break")
 MARKDOWN_RULES = ("space-between-japanese", "space-beside-mark", "line-break-in-paragraph")
 
 
@@ -76,10 +79,13 @@ def page_faults(lines, width):
             yield number, "line-end", line
         if columns(line) > width:
             yield number, "too-wide", line
-        if width == STANDARD_COLUMNS and SHORT_LINE.fullmatch(text):
+        if SHORT_LINE.fullmatch(text):
             following = lines[number] if number < len(lines) else ""
             if not following.strip() or indent(following) < indent(line):
                 yield number, "short-last-line", line
+            elif indent(following) == indent(line):
+                # A line broken on purpose (.br) inside a paragraph or a list item.
+                yield number, "short-line-before-break", line
 
 
 FENCE = re.compile(r"\s*(```|~~~)")
@@ -126,6 +132,110 @@ def markdown_faults(lines):
                     yield number, rule, line
 
 
+# The glossary of README.ja.md as a table: each term, then the variants it replaces (as
+# patterns). A variant standing alone in 「」 is named, not used (「解答」とは書きません).
+GLOSSARY = (
+    ("縦", ("タテ",)),
+    ("横", ("ヨコ",)),
+    ("盤面の行", ("盤面の横の行",)),
+    ("小領域", ("ブロック", "ボックス(?!・ライン)")),
+    ("マス", ("セル",)),
+    ("盤面", ("グリッド",)),
+    ("罫線", ("区切り線",)),
+    ("問題（誤りの意味では使わない）", ("問題が(?:あり|ない)", "問題は(?:あり|ない)")),
+    ("初期配置の数字", (r"\d+ ?ヒントの", "与えられた数字", "ヒント数字")),
+    ("答え", ("解答",)),
+    ("極小", ("最小限の問題", "極小問題")),
+    ("候補", ("候補数字",)),
+    ("基本の手", ("シングル",)),
+    ("双子（隠れたペア）", ("(?<![（「])隠れたペア", "隠れペア", "ヒドゥンペア")),
+    ("ボックス・ライン", ("ボックスライン", "ポインティング")),
+    ("上級問題", ("上級の問題",)),
+    ("自動回答", ("自動解答", "自動モード")),
+    ("点対称（180 度回転対称）", ("半回転対称", "(?<!180 度)回転対称")),
+    ("乱数の種", ("シード",)),
+    ("説明", ("ナレーション",)),
+    ("メッセージ", ("エラー文", "警告文")),
+    ("場所", ("単位(?!や助数詞)",)),
+    ("先行入力", ("タイプアヘッド", "先打ち")),
+    ("ディレクトリ", ("フォルダー?",)),
+    ("読み込み処理", ("読み手",)),
+    ("見出し", ("名札",)),
+    ("規則違反", ("不正(?!なファイル記述子)",)),
+    ("答えは載せません", ("答えなしで描",)),
+    ("この問題以降は", ("から後は",)),
+    # A dot standing bare between Japanese words, which a reader takes for a full stop.
+    ("「.」", (r"(?<=[\u3040-\u9fff] )\.(?=[ ）])",)),
+    ("改行してから終わる", ("書きかけの行を改行で閉じる",)),
+    ("〜（波ダッシュ）", ("～",)),
+    ("コンピューター、バッファー、コンパイラー、ユーザー、ビューアー、ブラウザー",
+     ("コンピュータ(?!ー)", "バッファ(?!ー)", "コンパイラ(?!ー)", "ユーザ(?!ー)",
+      "ビューア(?!ー)", "ブラウザ(?!ー)")),
+    ("ディレクトリ、ライブラリ、メモリ、バイナリ",
+     ("ディレクトリー", "ライブラリー", "メモリー", "バイナリー")),
+)
+VARIANTS = [(term, variant, re.compile(variant)) for term, variants in GLOSSARY
+            for variant in variants]
+
+
+QUOTED = re.compile("「([^「」]*)」")
+
+
+def glossary_faults(texts):
+    """Yields (line number, variant, term, found, words) for each variant used in (number,
+    text): the variant's pattern, the term it stands for, the text it found and the words
+    around that."""
+    for number, text in texts:
+        named = [quoted.span() for quoted in QUOTED.finditer(text)
+                 if any(pattern.fullmatch(quoted.group(1)) for _, _, pattern in VARIANTS)]
+        for term, variant, pattern in VARIANTS:
+            for match in pattern.finditer(text):
+                if not any(start <= match.start() < end for start, end in named):
+                    words = text[max(match.start() - 12, 0):match.end() + 12]
+                    yield number, variant, term, match.group(), words.replace("\n", " ")
+
+
+ROFF_ESCAPE = re.compile(r"\\(?:f[BIRP]|[:c&%])")
+
+
+def page_source_texts(lines):
+    """A manual page's source lines as their words: escapes that only change the font or
+    mark a break taken out, comments left out."""
+    for number, line in enumerate(lines, 1):
+        if line.startswith(('.\\"', "'\\\"")):
+            continue
+        text = ROFF_ESCAPE.sub("", line).replace("\\~", " ").replace("\\-", "-")
+        yield number, text
+
+
+PO_STRING = re.compile(r'^(?:msgstr(?:\[\d+\])?\s+)?"(.*)"\s*$')
+
+
+def catalogue_texts(lines):
+    """A catalogue's translations, each joined from its quoted pieces, at its first line."""
+    start, pieces = None, []
+    for number, line in enumerate(lines + [""], 1):
+        if line.startswith("msgstr"):
+            if pieces:
+                yield start, "".join(pieces)
+            start, pieces = number, []
+        elif not line.startswith('"'):
+            if pieces:
+                yield start, "".join(pieces)
+            start, pieces = None, []
+            continue
+        if start is not None:
+            pieces.append(PO_STRING.match(line).group(1).replace("\\n", "\n"))
+
+
+def glossary_texts(path, lines):
+    if path.endswith(".po"):
+        return catalogue_texts(lines)
+    if path.endswith(".md"):
+        return enumerate(lines, 1)
+    return page_source_texts(lines)
+
+
 def read_lines(path):
     with open(path, encoding="utf-8") as file:
         return file.read().splitlines()
@@ -137,18 +247,34 @@ def main():
     parser.add_argument("--page", nargs=3, action="append", default=[],
                         metavar=("LABEL", "COLUMNS", "FILE"))
     parser.add_argument("--markdown", action="append", default=[], metavar="FILE")
+    parser.add_argument("--glossary", action="append", default=[], metavar="FILE")
     arguments = parser.parse_args()
     sys.stdout.reconfigure(encoding="utf-8")
 
     inputs = []  # (label, rules that apply, findings)
     for label, width, path in arguments.page:
         width = int(width)
-        rules = STANDARD_PAGE_RULES if width == STANDARD_COLUMNS else PAGE_RULES
-        inputs.append((label, rules, list(page_faults(read_lines(path), width))))
+        inputs.append((label, PAGE_RULES, list(page_faults(read_lines(path), width))))
     for path in arguments.markdown:
         inputs.append((path, MARKDOWN_RULES, list(markdown_faults(read_lines(path)))))
 
     failed = False
+    tripped_variants = set()
+    for path in arguments.glossary:
+        findings = list(glossary_faults(glossary_texts(path, read_lines(path))))
+        for number, variant, term, found, words in findings:
+            print(f"{path}:{number}: [glossary] {term}, not 「{found}」: …{words.strip()}…")
+            tripped_variants.add(variant)
+        if arguments.broken and not findings:
+            print(f"{path}: the broken sample uses no variant of the glossary")
+            failed = True
+        elif findings and not arguments.broken:
+            failed = True
+    if arguments.broken and arguments.glossary:
+        for term, variant, _ in VARIANTS:
+            if variant not in tripped_variants:
+                print(f"the broken sample trips no glossary entry {variant} for {term}")
+                failed = True
     for label, rules, findings in inputs:
         for number, rule, line in findings:
             print(f"{label}:{number}: [{rule}] {line.strip()}")

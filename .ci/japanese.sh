@@ -2,10 +2,12 @@
 # The Japanese documents as a Japanese reader sees them: every page under doc/man/ja,
 # rendered by man at 80 and at 60 columns under ja_JP.UTF-8, and README.ja.md, checked by
 # .ci/japanese.py (stray spaces between Japanese words, closing marks starting a line,
-# opening ones ending it, lines wider than the page, a paragraph ending in a line of one
-# or two characters at 80 columns, line breaks inside a Markdown paragraph). At 60
-# columns the examples may run over: the page is checked there without them. A sample
-# with every fault goes through the same steps first and must trip every rule.
+# opening ones ending it, lines wider than the page, a paragraph or a line before a break
+# ending in a line of one or two characters at 80 columns, line breaks inside a Markdown
+# paragraph). At 60 columns the examples may run over: the page is checked there without
+# them. README.ja.md, the pages' sources and the catalogue (which holds the sheet's words
+# too) are searched for the variants the glossary replaces. A sample with every fault
+# goes through the same steps first and must trip every rule and every variant.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -25,19 +27,21 @@ trap 'rm -rf "$work"' EXIT
 localedef -i ja_JP -f UTF-8 "$work/ja_JP.UTF-8"
 export LOCPATH=$work
 
-# check [--broken] MARKDOWN PAGE...: each page rendered at both widths, as man shows it
-# in a pipe (man strips the bold and underline), and anything man says on standard
-# error is a fault too. The narrower rendering leaves out the examples (.EX to .EE).
+# check [--broken] MARKDOWN CATALOGUE PAGE...: each page rendered at both widths, as man
+# shows it in a pipe (man strips the bold and underline), and anything man says on
+# standard error is a fault too. The narrower rendering leaves out the examples (.EX to
+# .EE). The Markdown, the catalogue and the pages' sources are searched for the glossary.
 check() {
     local arguments=()
     if [ "$1" = --broken ]; then
         arguments+=(--broken)
         shift
     fi
-    arguments+=(--markdown "$1")
-    shift
+    arguments+=(--markdown "$1" --glossary "$1" --glossary "$2")
+    shift 2
     local page width source rendered label
     for page in "$@"; do
+        arguments+=(--glossary "$page")
         for width in 80 60; do
             source=$page
             label="$page at $width columns"
@@ -66,16 +70,17 @@ check() {
 }
 
 echo "+ the broken sample trips every rule"
-check --broken .ci/japanese-broken/README.md .ci/japanese-broken/broken.6 >"$work/broken" || {
+check --broken .ci/japanese-broken/README.md .ci/japanese-broken/broken.po \
+    .ci/japanese-broken/broken.6 >"$work/broken" || {
     cat "$work/broken"
     exit 1
 }
 echo "$(wc -l <"$work/broken") faults found in the broken sample"
 
-echo "+ README.ja.md and the Japanese manual pages"
+echo "+ README.ja.md, the Japanese manual pages and po/ja.po"
 shopt -s nullglob
 pages=(doc/man/ja/*)
 shopt -u nullglob
 [ ${#pages[@]} -gt 0 ] || { echo "no page under doc/man/ja" >&2; exit 1; }
-check README.ja.md "${pages[@]}"
-echo "README.ja.md and ${#pages[@]} pages at 80 and 60 columns: clean"
+check README.ja.md po/ja.po "${pages[@]}"
+echo "README.ja.md, po/ja.po and ${#pages[@]} pages at 80 and 60 columns: clean"

@@ -58,8 +58,9 @@ echo "+ building the program and its Debian package"
 # named in the Maintainer field (unless the environment names one, as for dch).
 export DEB_BUILD_MAINT_OPTIONS=hardening=+all
 maintainer="${DEBFULLNAME:-masumekuri CI} <${DEBEMAIL:-ci@masumekuri.invalid}>"
+page=$(page_if_emscripten)
 cmake -S . -B build-package -DMASUMEKURI_WERROR=ON -DCMAKE_INSTALL_PREFIX=/usr \
-    -DMASUMEKURI_MAINTAINER="$maintainer" \
+    -DMASUMEKURI_MAINTAINER="$maintainer" -DMASUMEKURI_PAGE="$page" \
     -DCMAKE_CXX_FLAGS="$(dpkg-buildflags --get CPPFLAGS) $(dpkg-buildflags --get CXXFLAGS)" \
     -DCMAKE_EXE_LINKER_FLAGS="$(dpkg-buildflags --get LDFLAGS)" \
     >"$work/configure.log" 2>&1 || { cat "$work/configure.log"; exit 1; }
@@ -82,6 +83,10 @@ for file in usr/games/masumekuri usr/games/masumekuri-rate usr/games/masumekuri-
     usr/share/locale/ja/LC_MESSAGES/masumekuri.mo; do
     grep -qx "$file" "$work/installed" || { echo "the install lacks $file" >&2; exit 1; }
 done
+if [ -n "$page" ]; then
+    cmp -s "$page" "$work/stage/usr/share/games/masumekuri/masumekuri.html" ||
+        { echo "the install lacks the coach's page, usr/share/games/masumekuri/masumekuri.html" >&2; exit 1; }
+fi
 
 # The package holds what the install holds, manual pages compressed, plus the copyright
 # file and the changelog that Debian asks for.

@@ -25,3 +25,13 @@ install_needed() {
     DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends "${missing_packages[@]}"
     missing_packages=()
 }
+
+# The coach's page, when emscripten is installed: built (or brought up to date) in
+# build-web, and its path printed for -DMASUMEKURI_PAGE; nothing is printed without it.
+# Debian's emscripten finds Debian's acorn only on NODE_PATH where node is not Debian's.
+page_if_emscripten() {
+    command -v emcmake >/dev/null 2>&1 || return 0
+    NODE_PATH=/usr/share/nodejs emcmake cmake -S . -B build-web -DMASUMEKURI_WERROR=ON >/dev/null
+    NODE_PATH=/usr/share/nodejs cmake --build build-web -j"$(nproc)" >/dev/null
+    echo "$PWD/build-web/masumekuri.html"
+}

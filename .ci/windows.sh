@@ -27,8 +27,9 @@ trap clean_up EXIT
 
 jobs=$(nproc)
 echo "+ cross-compiling masumekuri.exe, masumekuri-rate.exe, masumekuri-gen.exe, masumekuri-sheet.exe and the zip"
+page=$(page_if_emscripten)
 cmake -S . -B build-ci-windows -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake -DMASUMEKURI_WERROR=ON \
-    >"$work/configure.log" 2>&1 || { cat "$work/configure.log"; exit 1; }
+    -DMASUMEKURI_PAGE="$page" >"$work/configure.log" 2>&1 || { cat "$work/configure.log"; exit 1; }
 cmake --build build-ci-windows -j"$jobs"
 rm -f build-ci-windows/masumekuri-*.zip
 (cd build-ci-windows && cpack >"$work/cpack.log" 2>&1) || { cat "$work/cpack.log"; exit 1; }
@@ -41,6 +42,9 @@ for file in masumekuri.exe masumekuri-rate.exe masumekuri-gen.exe masumekuri-she
     puzzles/singles.txt; do
     [ -f "$unpacked/$file" ] || { echo "$zip lacks $file" >&2; exit 1; }
 done
+if [ -n "$page" ]; then
+    cmp -s "$page" "$unpacked/masumekuri.html" || { echo "$zip lacks the coach's page, masumekuri.html" >&2; exit 1; }
+fi
 (cd "$unpacked" && find . -type f | sort)
 
 echo "+ building the Linux programs to compare with"

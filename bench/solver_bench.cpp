@@ -7,34 +7,17 @@
 // that two builds of the solver can be timed on the same ones.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <string>
 #include <vector>
 
 #include "gen/generator.h"
+#include "puzzle_files.h"
 #include "solver/solver.h"
 
 namespace {
-
-// One puzzle a line: its first 81 cells, '0' or '.' for an empty one.
-std::vector<Board> load_puzzles(const char* path) {
-    std::vector<Board> puzzles;
-    std::FILE* file = std::fopen(path, "r");
-    if (file == nullptr) return puzzles;
-    char line[256];
-    while (std::fgets(line, sizeof line, file) != nullptr) {
-        Board puzzle;
-        int cells = 0;
-        for (const char* c = line; *c != '\0' && cells < 81; c++) {
-            if (*c == '.' || (*c >= '0' && *c <= '9')) {
-                puzzle.cells[cells++] = static_cast<int8_t>(*c == '.' ? -1 : *c - '1');
-            }
-        }
-        if (cells == 81) puzzles.push_back(puzzle);
-    }
-    std::fclose(file);
-    return puzzles;
-}
 
 int first_given(const Board& puzzle) {
     int cell = 0;
@@ -46,15 +29,6 @@ int first_given(const Board& puzzle) {
 std::vector<Board> one_given_less(std::vector<Board> puzzles) {
     for (Board& puzzle : puzzles) puzzle.cells[first_given(puzzle)] = -1;
     return puzzles;
-}
-
-bool seen_by(const Board& puzzle, int cell, int digit) {
-    for (int other = 0; other < 81; other++) {
-        const bool peer = other / 9 == cell / 9 || other % 9 == cell % 9 ||
-                          (other / 27 == cell / 27 && other % 9 / 3 == cell % 9 / 3);
-        if (peer && other != cell && puzzle.cells[other] == digit) return true;
-    }
-    return false;
 }
 
 // Each puzzle with a wrong digit in an empty cell, one its units do not hold: no rule is
@@ -77,19 +51,65 @@ std::vector<Board> one_wrong_given(std::vector<Board> puzzles) {
     return puzzles;
 }
 
-void count_each(benchmark::State& state, const std::vector<Board>* puzzles, int solutions) {
+// One count of the solutions of a puzzle, up to 2.
+using Counter = int (*)(const Board& puzzle);
+
+int count_here(const Board& puzzle) {
+    return count_solutions(puzzle, 2);
+}
+
+#ifdef HAVE_TDOKU
+extern "C" size_t TdokuSolverDpllTriadSimd(const char* puzzle, size_t limit, uint32_t configuration,
+                                           char* solution, size_t* guesses);
+
+int count_with_tdoku(const Board& puzzle) {
+    char text[96] = {};  // tdoku reads ahead of the 81st cell
+    for (int cell = 0; cell < 81; cell++) {
+        text[cell] = puzzle.cells[cell] < 0 ? '.' : static_cast<char>('1' + puzzle.cells[cell]);
+    }
+    char solution[81];
+    size_t guesses = 0;
+    return static_cast<int>(TdokuSolverDpllTriadSimd(text, 2, 0, solution, &guesses));
+}
+#endif
+
+void count_each(benchmark::State& state, const std::vector<Board>* puzzles, int solutions,
+                Counter count) {
     if (puzzles->empty()) {
         state.SkipWithError("no puzzles");
         return;
     }
     std::size_t next = 0;
     for (auto _ : state) {
-        const int found = count_solutions((*puzzles)[next], 2);
+        const int found = count((*puzzles)[next]);
         if (found != solutions) state.SkipWithError("a puzzle of the set has another count");
         benchmark::DoNotOptimize(found);
         next = next + 1 == puzzles->size() ? 0 : next + 1;
     }
     state.counters["puzzles"] = static_cast<double>(puzzles->size());
+}
+
+// Each round times every puzzle of the set alone, in processor time (on a busy machine the
+// wall clock counts other programs' turns); each puzzle keeps its fastest time.
+void time_worst(benchmark::State& state, const std::vector<Board>* puzzles, Counter count) {
+    if (puzzles->empty()) {
+        state.SkipWithError("no puzzles");
+        return;
+    }
+    std::vector<double> fastest(puzzles->size(), 1e30);
+    for (auto _ : state) {
+        for (std::size_t i = 0; i < puzzles->size(); i++) {
+            const std::clock_t start = std::clock();
+            benchmark::DoNotOptimize(count((*puzzles)[i]));
+            const double took = 1e6 * static_cast<double>(std::clock() - start) / CLOCKS_PER_SEC;
+            fastest[i] = std::min(fastest[i], took);
+        }
+    }
+    double total = 0;
+    for (const double time : fastest) total += time;
+    state.counters["puzzles"] = static_cast<double>(puzzles->size());
+    state.counters["worst_us"] = *std::max_element(fastest.begin(), fastest.end());
+    state.counters["mean_us"] = total / static_cast<double>(fastest.size());
 }
 
 void fill_empty_board(benchmark::State& state) {
@@ -119,6 +139,7 @@ int main(int argc, char** argv) {
     static const std::vector<Board> hardest = load_puzzles(BENCH_DATA_DIR "/hardest_1905.txt");
     static const std::vector<Board> small_unsolvable =
         load_puzzles(BENCH_DATA_DIR "/unsolvable_small.txt");
+    static const std::vector<Board> stalls = load_puzzles(TEST_DATA_DIR "/stall_puzzles.txt");
     const struct {
         const char* name;
         const std::vector<Board>* puzzles;
@@ -135,9 +156,25 @@ int main(int argc, char** argv) {
         {"count/hardest_1905", &hardest, 1},
         {"count/unsolvable_small", &small_unsolvable, 0},
     };
-    for (const auto& set : sets) {
-        benchmark::RegisterBenchmark(set.name, count_each, set.puzzles, set.solutions)
-            ->Unit(benchmark::kMicrosecond);
+    const struct {
+        const char* prefix;
+        Counter count;
+    } solvers[] = {
+        {"", count_here},
+#ifdef HAVE_TDOKU
+        {"tdoku/", count_with_tdoku},
+#endif
+    };
+    for (const auto& solver : solvers) {
+        for (const auto& set : sets) {
+            benchmark::RegisterBenchmark((solver.prefix + std::string(set.name)).c_str(),
+                                         count_each, set.puzzles, set.solutions, solver.count)
+                ->Unit(benchmark::kMicrosecond);
+        }
+        benchmark::RegisterBenchmark((solver.prefix + std::string("worst/stall_puzzles")).c_str(),
+                                     time_worst, &stalls, solver.count)
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(20);
     }
     benchmark::RegisterBenchmark("fill/empty_board", fill_empty_board)
         ->Unit(benchmark::kMicrosecond);

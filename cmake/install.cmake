@@ -38,6 +38,19 @@ file(GLOB sample_puzzles CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/puzzles/*.txt)
 list(FILTER sample_puzzles EXCLUDE REGEX "/benchmark\\.txt$")
 install(FILES ${sample_puzzles} DESTINATION ${doc_destination}/puzzles)
 
+# The coach's page, made by the emscripten build (build-web/masumekuri.html, see the
+# README), goes beside the programs on Windows and with the game's data on Debian, when it
+# is named: -DMASUMEKURI_PAGE=PATH. CI names it wherever emscripten is installed.
+set(MASUMEKURI_PAGE "" CACHE FILEPATH "The coach's page (masumekuri.html) to install, if any")
+if(MASUMEKURI_PAGE)
+    if(WIN32)
+        set(page_destination .)
+    else()
+        set(page_destination ${CMAKE_INSTALL_DATADIR}/games/masumekuri)
+    endif()
+    install(FILES ${MASUMEKURI_PAGE} DESTINATION ${page_destination})
+endif()
+
 # Every manual page under doc/man goes to the section its name ends in:
 # doc/man/NAME.N to man/manN/, doc/man/ja/NAME.N (UTF-8) to man/ja/manN/.
 if(NOT WIN32)

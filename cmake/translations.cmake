@@ -12,7 +12,8 @@
 include(GNUInstallDirs)
 
 set(MASUMEKURI_NLS OFF)
-if(NOT WIN32)
+# The page (emscripten) words its own texts and has no catalogue to read.
+if(NOT WIN32 AND NOT EMSCRIPTEN)
     find_package(Intl)
     if(Intl_FOUND)
         set(MASUMEKURI_NLS ON)

@@ -3,7 +3,8 @@
 // input split at its line ends into lines, each judged on its own a run of cells at a
 // time, and then looked over for rows, each grid gathered ahead from its first line of
 // nine cells; and when no line holds 9 or 81 cells, the coach's own reader over the
-// whole input.
+// whole input, where its cells are all the input's. Besides, on its own, the rule that
+// no puzzle is made up: each is one line's cells, one grid's or the whole input's.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -101,13 +102,29 @@ int8_t cell_value(uint8_t byte) {
     return static_cast<int8_t>(byte == '.' || byte == '0' ? -1 : byte - '1');
 }
 
-// The line cut at its comment, then taken a run of cells at a time: a run that could
-// complete the 81 cells does; else a run of ten or more replaces the cells before it and
-// ends them; else a run joins them while nothing has ended them. A letter before the
-// first cell makes text before; after it, text after, and after a blank (in a line with
-// no text before) it ends the cells.
-ModelLine judge_line(const uint8_t* bytes, size_t length) {
+// What the letters before a line's first cell make of it as a row's label: 0 none, 1 one
+// ASCII letter, 2 that letter and ":" or ")", 3 anything else.
+int next_row_label(int label, uint8_t byte) {
+    const bool letter = (byte >= 'A' && byte <= 'Z') || (byte >= 'a' && byte <= 'z');
+    if (label == 0 && letter) return 1;
+    if (label == 1 && (byte == ':' || byte == ')')) return 2;
+    return 3;
+}
+
+// The line without its NULs, cut at its comment, then taken a run of cells at a time: a
+// run that could complete the 81 cells does; else a run of ten or more replaces the cells
+// before it and ends them; else a run joins them while nothing has ended them. A letter
+// before the first cell makes text before (and maybe a row's label); after fewer than
+// nine cells in a line with text before, but for "," and ";", it drops them as a label's;
+// else it makes text after, and after a blank it ends the cells.
+ModelLine judge_line(const uint8_t* raw, size_t raw_length) {
     ModelLine line = {SKIPPED, 0, false, false, {}};
+    std::vector<uint8_t> kept;
+    for (size_t i = 0; i < raw_length; i++) {
+        if (raw[i] != 0) kept.push_back(raw[i]);
+    }
+    const uint8_t* bytes = kept.data();
+    const size_t length = kept.size();
     size_t end = 0;
     bool blank = true;
     for (; end < length; end++) {
@@ -121,6 +138,8 @@ ModelLine judge_line(const uint8_t* bytes, size_t length) {
     bool taking = true;
     bool long_run = false;
     bool blank_after_cell = false;
+    bool label_passed = false;
+    int row_label = 0;
     int runs = 0;
     int all_cells = 0;
     for (size_t i = 0; i < end && line.count < 81;) {
@@ -131,9 +150,17 @@ ModelLine judge_line(const uint8_t* bytes, size_t length) {
                 rule = false;
                 if (line.count == 0) {
                     text_before = true;
+                    row_label = next_row_label(row_label, byte);
+                } else if (taking && text_before && line.count < 9 && byte != ',' && byte != ';') {
+                    line.count = 0;
+                    runs = 0;
+                    text_after = false;
+                    blank_after_cell = false;
+                    label_passed = true;
+                    row_label = 3;
                 } else if (taking) {
                     text_after = true;
-                    if (blank_after_cell && !text_before) taking = false;
+                    if (blank_after_cell) taking = false;
                 }
             }
             i++;
@@ -168,34 +195,62 @@ ModelLine judge_line(const uint8_t* bytes, size_t length) {
     // Cells after the 81st still count for all_cells: it stops at 81 anyway.
     line.text = text_before || text_after;
     line.by_lines = line.count == 9 || all_cells == 81;
+    const bool labelled = row_label == 1 || row_label == 2;
     if (line.count == 81) {
         line.kind = PUZZLE;
     } else if (line.count == 0) {
         line.kind = rule ? RULE : TEXT;
-    } else if (text_before && !long_run && (line.count < 9 || runs == 1)) {
-        line.kind = HEADING;
-    } else if (line.count == 9 && !line.text) {
+    } else if (line.count == 9 && !text_after && (!text_before || labelled)) {
         line.kind = ROW;
+    } else if (text_before && !long_run && (line.count < 9 || (runs == 1 && !label_passed))) {
+        line.kind = HEADING;
     } else {
         line.kind = SHORT;
     }
     return line;
 }
-// The lines, split at LF, CR LF and a lone CR; a last line without an end counts.
-std::vector<ModelLine> split_lines(const uint8_t* data, size_t size) {
-    std::vector<ModelLine> lines;
-    size_t start = 0;
-    for (size_t i = 0; i < size; i++) {
+
+// The length of a byte order mark at the start: UTF-8, or UTF-16 either way round.
+size_t byte_order_mark(const uint8_t* data, size_t size) {
+    if (size >= 3 && std::memcmp(data, "\xef\xbb\xbf", 3) == 0) return 3;
+    if (size >= 2 &&
+        (std::memcmp(data, "\xff\xfe", 2) == 0 || std::memcmp(data, "\xfe\xff", 2) == 0))
+        return 2;
+    return 0;
+}
+
+// Where each line's bytes stand: split at LF, CR LF (NULs between) and a lone CR, after
+// a byte order mark; a last line without an end counts.
+struct LineBytes {
+    size_t start;
+    size_t length;
+};
+
+std::vector<LineBytes> split_lines(const uint8_t* data, size_t size) {
+    std::vector<LineBytes> lines;
+    size_t start = byte_order_mark(data, size);
+    for (size_t i = start; i < size; i++) {
         if (data[i] != '\n' && data[i] != '\r') continue;
-        lines.push_back(judge_line(data + start, i - start));
-        if (data[i] == '\r' && i + 1 < size && data[i + 1] == '\n') i++;
+        lines.push_back({start, i - start});
+        if (data[i] == '\r') {
+            size_t next = i + 1;
+            while (next < size && data[next] == 0) next++;
+            if (next < size && data[next] == '\n') i = next;
+        }
         start = i + 1;
     }
-    if (start < size) lines.push_back(judge_line(data + start, size - start));
+    if (start < size) lines.push_back({start, size - start});
     return lines;
 }
 
-// A grid from its first line, gathered ahead: up to nine lines with cells over rules.
+std::vector<ModelLine> judge_lines(const uint8_t* data, const std::vector<LineBytes>& spans) {
+    std::vector<ModelLine> lines;
+    for (const LineBytes& span : spans) lines.push_back(judge_line(data + span.start, span.length));
+    return lines;
+}
+
+// A grid from its first line, gathered ahead: up to nine lines with cells over rules,
+// but a rule after the eighth ends it unless one stood after the first or the second.
 // Returns the line after the last one it took.
 size_t gather_grid(const std::vector<ModelLine>& lines, size_t first, Finding& grid) {
     grid = {'p', first + 1, 81, false, {}};
@@ -203,9 +258,14 @@ size_t gather_grid(const std::vector<ModelLine>& lines, size_t first, Finding& g
     const ModelLine* bad = nullptr;
     uint64_t bad_line = 0;
     size_t next = first;
+    bool rules_every_row = false;
     for (; next < lines.size() && taken < 9; next++) {
         const ModelLine& line = lines[next];
-        if (line.kind == RULE) continue;
+        if (line.kind == RULE && taken == 8 && !rules_every_row) break;
+        if (line.kind == RULE) {
+            rules_every_row = rules_every_row || taken == 1 || taken == 2;
+            continue;
+        }
         if (line.kind != ROW && line.kind != SHORT) break;
         if (line.kind == ROW) std::memcpy(grid.cells + taken * 9, line.cells, 9);
         if (line.kind == SHORT && bad == nullptr) {
@@ -224,8 +284,15 @@ size_t gather_grid(const std::vector<ModelLine>& lines, size_t first, Finding& g
     return next;
 }
 
+// Every byte that could be a cell, from `from` to the end.
+int cells_from(const uint8_t* data, size_t size, size_t from) {
+    int count = 0;
+    for (size_t i = from; i < size; i++) count += is_cell(data[i]);
+    return count;
+}
+
 std::vector<Finding> model(const uint8_t* data, size_t size) {
-    const std::vector<ModelLine> lines = split_lines(data, size);
+    const std::vector<ModelLine> lines = judge_lines(data, split_lines(data, size));
     std::vector<Finding> findings;
     bool by_lines = false;
     bool any_line = false;
@@ -262,9 +329,77 @@ std::vector<Finding> model(const uint8_t* data, size_t size) {
     Board board;
     for (int8_t& cell : board.cells) cell = untouched;
     if (!read_cells(next_grid_byte, reader, board)) return findings;
+    // The coach's reading stands only when its 81 cells are all the input holds after
+    // the last "<" or ">" it read.
+    size_t after_mark = 0;
+    for (size_t i = 0; i < grid_position; i++) {
+        if (data[i] == '<' || data[i] == '>') after_mark = i + 1;
+    }
+    if (cells_from(data, size, after_mark) != 81) return findings;
     Finding puzzle = {'p', 1, 81, false, {}};
     std::memcpy(puzzle.cells, board.cells, 81);
     return {{'c', 1, 0, false, {}}, puzzle};
+}
+
+// The rule the reading keeps, checked on its own: every puzzle is the cells of one line,
+// of one grid (nine lines of exactly nine cells, with only lines without cells between),
+// or of the whole input (its last 81 cells, with a "<" or ">" before them if it holds
+// more); each on the line it names.
+std::vector<int8_t> cells_of_line(const uint8_t* data, const LineBytes& span) {
+    std::vector<int8_t> cells;
+    for (size_t i = span.start; i < span.start + span.length && data[i] != '#'; i++) {
+        if (is_cell(data[i])) cells.push_back(cell_value(data[i]));
+    }
+    return cells;
+}
+
+bool from_one_line(const std::vector<int8_t>& line, const int8_t* puzzle) {
+    if (line.size() < 81) return false;
+    for (size_t at = 0; at + 81 <= line.size(); at++) {
+        if (std::memcmp(line.data() + at, puzzle, 81) == 0) return true;
+    }
+    return false;
+}
+
+bool from_one_grid(const uint8_t* data, const std::vector<LineBytes>& spans, size_t first,
+                   const int8_t* puzzle) {
+    int row = 0;
+    for (size_t i = first; i < spans.size() && row < 9; i++) {
+        const std::vector<int8_t> cells = cells_of_line(data, spans[i]);
+        if (cells.empty() && i > first) continue;
+        if (cells.size() != 9 || std::memcmp(cells.data(), puzzle + row * 9, 9) != 0) return false;
+        row++;
+    }
+    return row == 9;
+}
+
+bool from_whole_input(const uint8_t* data, size_t size, const int8_t* puzzle) {
+    std::vector<size_t> at;
+    for (size_t i = 0; i < size; i++) {
+        if (is_cell(data[i])) at.push_back(i);
+    }
+    if (at.size() < 81) return false;
+    const size_t first = at.size() - 81;
+    for (int i = 0; i < 81; i++) {
+        if (cell_value(data[at[first + i]]) != puzzle[i]) return false;
+    }
+    if (first == 0) return true;
+    for (size_t i = at[first - 1]; i < at[first]; i++) {
+        if (data[i] == '<' || data[i] == '>') return true;
+    }
+    return false;
+}
+
+void check_puzzles_are_the_inputs(const uint8_t* data, size_t size) {
+    const std::vector<LineBytes> spans = split_lines(data, size);
+    for (const Finding& finding : found) {
+        if (finding.kind != 'p') continue;
+        CHECK(finding.line >= 1 && finding.line <= spans.size());
+        const size_t index = finding.line - 1;
+        CHECK(from_one_line(cells_of_line(data, spans[index]), finding.cells) ||
+              from_one_grid(data, spans, index, finding.cells) ||
+              (finding.line == 1 && from_whole_input(data, size, finding.cells)));
+    }
 }
 
 // A stream over memory that cannot seek, as a pipe.
@@ -282,13 +417,15 @@ ssize_t read_unseekable(void* cookie, char* buffer, size_t size) {
     return static_cast<ssize_t>(count);
 }
 
-void check_reading(std::FILE* input, const std::vector<Finding>& expected, size_t size) {
+void check_reading(std::FILE* input, const std::vector<Finding>& expected, const uint8_t* data,
+                   size_t size) {
     CHECK(input != nullptr);
     found.clear();
     bytes_reported = 0;
     CHECK(read_puzzle_source(input, recorder) == 0);
     std::fclose(input);
     CHECK(bytes_reported == size);
+    check_puzzles_are_the_inputs(data, size);
     CHECK(found.size() == expected.size());
     for (size_t i = 0; i < found.size(); i++) CHECK(same(found[i], expected[i]));
 }
@@ -302,10 +439,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static uint8_t copy[1 << 16];
     if (size > sizeof copy) return 0;
     std::memcpy(copy, data, size);
-    check_reading(fmemopen(copy, size, "rb"), expected, size);
+    check_reading(fmemopen(copy, size, "rb"), expected, data, size);
 
     Unseekable stream = {data, size, 0};
     check_reading(fopencookie(&stream, "rb", {read_unseekable, nullptr, nullptr, nullptr}),
-                  expected, size);
+                  expected, data, size);
     return 0;
 }

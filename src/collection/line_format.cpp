@@ -7,6 +7,7 @@ namespace {
 
 // What a byte is to a line, by table: the loop below runs once for every byte read.
 enum ByteClass : uint8_t {
+    BYTE_NUL,
     BYTE_OTHER,
     BYTE_BLANK,
     BYTE_CELL,
@@ -31,6 +32,7 @@ static constexpr ByteClass class_of(int byte) {
     if (byte == ' ' || byte == '\t') return BYTE_BLANK;
     if (byte == '\n') return BYTE_LINE_FEED;
     if (byte == '\r') return BYTE_CARRIAGE_RETURN;
+    if (byte == 0) return BYTE_NUL;
     return BYTE_OTHER;
 }
 
@@ -77,16 +79,43 @@ static void end_run(LineState& line) {
     line.run = 0;
 }
 
-static void take_letter(LineState& line) {
+static bool is_ascii_letter(unsigned char byte) {
+    return (byte >= 'A' && byte <= 'Z') || (byte >= 'a' && byte <= 'z');
+}
+
+// One more letter before the first cell: is it still a row's label?
+static RowLabel extend_row_label(RowLabel label, unsigned char byte) {
+    if (label == ROW_LABEL_NONE && is_ascii_letter(byte)) return ROW_LABEL_LETTER;
+    if (label == ROW_LABEL_LETTER && (byte == ':' || byte == ')')) return ROW_LABEL_MARKED;
+    return ROW_LABEL_OTHER;
+}
+
+// The cells so far stood in the label before the line's cells ("Puzzle 3: ..."): drop them.
+static void start_again_after_label(LineState& line) {
+    line.cell_count = 0;
+    line.runs = 0;
+    line.text_after = false;
+    line.blank_after_cell = false;
+    line.label_passed = true;
+    line.row_label = ROW_LABEL_OTHER;
+}
+
+static void take_letter(LineState& line, unsigned char byte) {
     line.blank = false;
     line.rule = false;
     end_run(line);
     if (line.cell_count == 0) {
         line.text_before = true;
+        line.row_label = extend_row_label(line.row_label, byte);
     } else if (line.taking) {
+        // A number in a label, but not cells parted by commas.
+        if (line.text_before && line.cell_count < 9 && byte != ',' && byte != ';') {
+            start_again_after_label(line);
+            return;
+        }
         line.text_after = true;
-        // A word after the cells of a line that starts with them: a label.
-        if (line.blank_after_cell && !line.text_before) line.taking = false;
+        // A word after the cells and a blank: a label.
+        if (line.blank_after_cell) line.taking = false;
     }
 }
 
@@ -96,10 +125,18 @@ static void start_comment(LineState& line) {
     line.cells_ended = true;
 }
 
+// The NULs from `taken` on: the other half of each character in UTF-16.
+static std::size_t pass_nuls(const unsigned char* bytes, std::size_t length, std::size_t taken) {
+    while (taken < length && bytes[taken] == 0) taken++;
+    return taken;
+}
+
 // The byte at `taken` - 1 was a carriage return: the line ends there, or with the line
-// feed right after it. Whether one follows is known only once a byte follows.
+// feed right after it (NULs between). Whether one follows is known only once a byte
+// other than a NUL follows.
 static std::size_t end_at_carriage_return(LineState& line, const unsigned char* bytes,
                                           std::size_t length, std::size_t taken, bool& ended) {
+    taken = pass_nuls(bytes, length, taken);
     ended = taken < length;
     if (!ended) {
         line.carriage_return = true;
@@ -151,10 +188,8 @@ std::size_t take_line_bytes(LineState& line, const unsigned char* bytes, std::si
                             bool& ended) {
     ended = false;
     if (line.carriage_return) {
-        if (length == 0) return 0;
         line.carriage_return = false;
-        ended = true;
-        return bytes[0] == '\n' ? 1 : 0;
+        return end_at_carriage_return(line, bytes, length, 0, ended);
     }
     std::size_t taken = take_written_puzzle(line, bytes, length) ? 81 : 0;
     while (taken < length && !line.cells_ended) {
@@ -176,14 +211,16 @@ std::size_t take_line_bytes(LineState& line, const unsigned char* bytes, std::si
                     start_comment(line);
                     break;
                 }
-                take_letter(line);
+                take_letter(line, byte);
                 break;
             case BYTE_RULE:
                 line.blank = false;
                 end_run(line);
                 break;
             case BYTE_OTHER:
-                take_letter(line);
+                take_letter(line, byte);
+                break;
+            case BYTE_NUL:
                 break;
             case BYTE_BLANK:
                 end_run(line);
@@ -195,17 +232,26 @@ std::size_t take_line_bytes(LineState& line, const unsigned char* bytes, std::si
     return find_line_end(line, bytes, length, taken, ended);
 }
 
-// A heading holds a few cells, or one number: a count or a name, not a row.
+// Nine cells, and no letter but a row's label before them.
+static bool is_row(const LineState& line) {
+    const bool labelled = line.row_label == ROW_LABEL_LETTER || line.row_label == ROW_LABEL_MARKED;
+    return line.cell_count == 9 && !line.text_after && (!line.text_before || labelled);
+}
+
+// A heading holds a few cells, or one number: a count or a name, not a row. Nine cells
+// after a label's own number ("Row 1: 000000040") are a labelled row: reported, never
+// passed over.
 static bool is_heading(const LineState& line) {
-    return line.text_before && !line.long_run && (line.cell_count < 9 || line.runs == 1);
+    return line.text_before && !line.long_run &&
+           (line.cell_count < 9 || (line.runs == 1 && !line.label_passed));
 }
 
 LineKind line_kind(const LineState& line) {
     if (line.blank || line.comment) return LINE_SKIPPED;
     if (line.cell_count == 81) return LINE_PUZZLE;
     if (line.cell_count == 0) return line.rule ? LINE_RULE : LINE_TEXT;
+    if (is_row(line)) return LINE_ROW;
     if (is_heading(line)) return LINE_HEADING;
-    if (line.cell_count == 9 && !line.text_before && !line.text_after) return LINE_ROW;
     return LINE_SHORT;
 }
 

@@ -8,13 +8,19 @@
 //               a label, "Puzzle 3: ..."), and end with it when it ends before the 81st
 //               (what follows is a rating or a name, never more of its cells)
 //   "#"         ends the line's cells: the rest of the line is a comment
+//   a NUL       nothing at all, so that UTF-16 text reads as the ASCII it holds
 //   a letter    any other byte but blanks and rule bytes. A letter never stands among a
-//               row's cells. Before the first cell it makes the line a heading ("Grid
-//               01", "Game 123456789") when the line holds fewer than nine cells or its
-//               cells are one number; after the cells and a blank it ends them, as a
-//               label does ("400000080  row 1")
-//   a line      ends at a line feed, a carriage return and line feed, or a carriage
-//               return alone; the last one may lack its end
+//               row's cells, but one letter alone before them (maybe with ":" or ")")
+//               labels a row ("A 000000040"). Other letters before the first cell make
+//               the line a heading ("Grid 01", "Game 123456789") when the line holds
+//               fewer than nine cells or its cells are one number. In such a line the
+//               first letter after fewer than nine cells (but "," or ";", which part
+//               cells) makes them the label's: the cells start again after it ("Puzzle
+//               3: 0 0 0 ..."). Any other letter after the cells and a blank ends them,
+//               as a label does ("400000080  row 1")
+//   a line      ends at a line feed, a carriage return and line feed (NULs between the
+//               two, as in UTF-16), or a carriage return alone; the last one may lack
+//               its end
 //   skipped     a blank line (nothing but spaces and tabs) and a comment line (its
 //               first byte that is not blank is "#" or "%")
 //   a rule      a line of nothing but "-", "+", "|", "=", "*" and blanks, as printed
@@ -27,23 +33,33 @@
 
 enum { LONG_RUN = 10 };
 
+// What the letters before a line's first cell are, as a row's label.
+enum RowLabel : int8_t {
+    ROW_LABEL_NONE,    // no letter
+    ROW_LABEL_LETTER,  // one letter, A to Z or a to z
+    ROW_LABEL_MARKED,  // that letter and ":" or ")"
+    ROW_LABEL_OTHER,   // anything else: no row's label
+};
+
 struct LineState {
-    Board cells;               // the first cell_count cells: -1 empty, 0..8 the digits 1..9
-    int cell_count = 0;        // 0..81
-    int all_cells = 0;         // every cell before a "#", whatever the runs and letters, up to 81
-    int8_t run_cells[9];       // the first cells of the run in progress
-    int run = 0;               // cells in the run in progress; 0 after any other byte
-    int runs = 0;              // runs among the line's cells, up to 2
-    bool taking = true;        // the cells so far have not been ended by a long run or a label
-    bool long_run = false;     // the line's cells are one run of LONG_RUN or more
-    bool text_before = false;  // a letter before the first cell
-    bool text_after = false;   // a letter after the first cell, among or after the cells
-    bool blank_after_cell = false;  // a blank since the last cell
-    bool blank = true;              // nothing but spaces and tabs so far
-    bool comment = false;           // the first byte that is not blank was "#" or "%"
-    bool rule = true;               // nothing but rule bytes and blanks so far
-    bool cells_ended = false;       // a "#" or the 81st cell: the rest of the line is ignored
-    bool carriage_return = false;   // a CR, the last byte at hand: the end, once a byte follows
+    Board cells;                // the first cell_count cells: -1 empty, 0..8 the digits 1..9
+    int cell_count = 0;         // 0..81
+    int all_cells = 0;          // every cell before a "#", whatever the runs and letters, up to 81
+    int8_t run_cells[9];        // the first cells of the run in progress
+    int run = 0;                // cells in the run in progress; 0 after any other byte
+    int runs = 0;               // runs among the line's cells, up to 2
+    bool taking = true;         // the cells so far have not been ended by a long run or a label
+    bool long_run = false;      // the line's cells are one run of LONG_RUN or more
+    bool text_before = false;   // a letter before the first cell
+    bool text_after = false;    // a letter after the first cell, among or after the cells
+    bool label_passed = false;  // cells before a letter were a label's, and were dropped
+    RowLabel row_label = ROW_LABEL_NONE;  // the letters before the first cell
+    bool blank_after_cell = false;        // a blank since the last cell
+    bool blank = true;                    // nothing but spaces and tabs so far
+    bool comment = false;                 // the first byte that is not blank was "#" or "%"
+    bool rule = true;                     // nothing but rule bytes and blanks so far
+    bool cells_ended = false;             // a "#" or the 81st cell: the rest of the line is ignored
+    bool carriage_return = false;  // a CR, the last byte at hand: the end, once a byte follows
 };
 
 enum LineKind {
@@ -51,7 +67,7 @@ enum LineKind {
     LINE_TEXT,     // no cell, such as a title
     LINE_HEADING,  // a letter before a few cells or one number: "Grid 01"
     LINE_RULE,     // a rule between rows of a grid
-    LINE_ROW,      // 9 cells and no letter: a row of a grid
+    LINE_ROW,      // 9 cells and no letter but a row's label: a row of a grid
     LINE_SHORT,    // another number of cells below 81, or 9 with a letter
     LINE_PUZZLE,   // 81 cells
 };

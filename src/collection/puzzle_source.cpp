@@ -1,7 +1,5 @@
 #include "collection/puzzle_source.h"
 
-#include <sys/types.h>
-
 #include <cerrno>
 #include <cstring>
 
@@ -36,6 +34,7 @@ struct GridRows {
     uint64_t bad_line;  // the first bad row's, 0 while there is none
     int bad_cells;
     bool bad_text;
+    bool rule_in_band;  // a rule after the first or second row: the grid rules every row
 };
 
 }  // namespace
@@ -55,6 +54,14 @@ static void end_grid(GridRows& grid, FindingSink found) {
     }
     grid.lines = 0;
     grid.bad_line = 0;
+    grid.rule_in_band = false;
+}
+
+// Rules stand between the bands, so a rule after the eighth row ends the grid there,
+// unless the grid draws one after every row.
+static void take_grid_rule(GridRows& grid, FindingSink found) {
+    if (grid.lines == 1 || grid.lines == 2) grid.rule_in_band = true;
+    if (grid.lines == 8 && !grid.rule_in_band) end_grid(grid, found);
 }
 
 static void take_grid_line(GridRows& grid, const LineState& line, uint64_t number,
@@ -76,7 +83,10 @@ static void take_grid_line(GridRows& grid, const LineState& line, uint64_t numbe
 static LineKind sort_line(GridRows& grid, const LineState& line, uint64_t number, uint64_t start,
                           FindingSink found) {
     const LineKind kind = line_kind(line);
-    if (kind == LINE_RULE) return kind;
+    if (kind == LINE_RULE) {
+        take_grid_rule(grid, found);
+        return kind;
+    }
     if (kind == LINE_ROW || (kind == LINE_SHORT && (grid.lines > 0 || line.cell_count == 9))) {
         take_grid_line(grid, line, number, found);
         return kind;
@@ -92,8 +102,8 @@ static LineKind sort_line(GridRows& grid, const LineState& line, uint64_t number
 static struct {
     std::FILE* input;
     const SourceSink* sink;
-    off_t start;        // where the input began; -1 when it cannot be read again
-    uint64_t consumed;  // bytes taken from the input
+    FilePosition start;  // where the input began; -1 when it cannot be read again
+    uint64_t consumed;   // bytes taken from the input
 
     LineState line;
     uint64_t line_number;  // of `line`, from 1
@@ -105,6 +115,10 @@ static struct {
     CellReader coach;  // the coach's reading of the whole input
     Board coach_cells;
     bool coach_open;  // still taking bytes: not yet 81 cells, no byte 26
+    // Bytes that could be cells ("0".."9" and ".") since the last "<" or ">" the coach
+    // read, to the input's end, up to one more than 81: the coach's reading invents
+    // nothing only when its 81 cells are all of them.
+    int cells_since_mark;
 
     Finding held[HELD_PROBLEMS_MAX];
     int held_count;
@@ -119,20 +133,35 @@ static struct {
 } reading;
 
 // Only a byte 26 and the bytes from "." to ">" (the cells, "<" and ">", and the "."
-// that the reader notes) can change the coach's reading; the rest are passed over here
-// without a call, since binary garbage may hold little else.
+// that the reader notes) can change the coach's reading or the cells counted beside it;
+// the rest are passed over here without a call, since binary garbage may hold little else.
 static bool may_change_coach_reading(unsigned char byte) {
     return byte == GRID_END_MARK || (byte >= '.' && byte <= '>');
 }
 
+static bool could_be_cell(unsigned char byte) {
+    return byte == '.' || (byte >= '0' && byte <= '9');
+}
+
 static void feed_coach_reading(const unsigned char* bytes, std::size_t length) {
-    for (std::size_t i = 0; i < length && reading.coach_open; i++) {
-        if (!may_change_coach_reading(bytes[i])) continue;
-        if (bytes[i] == GRID_END_MARK ||
-            take_cell_byte(reading.coach, reading.coach_cells, bytes[i])) {
+    for (std::size_t i = 0; i < length && (reading.coach_open || reading.cells_since_mark <= 81);
+         i++) {
+        const unsigned char byte = bytes[i];
+        if (!may_change_coach_reading(byte)) continue;
+        if (could_be_cell(byte) && reading.cells_since_mark <= 81) reading.cells_since_mark++;
+        if (!reading.coach_open) continue;
+        if (byte == '<' || byte == '>') reading.cells_since_mark = 0;
+        if (byte == GRID_END_MARK || take_cell_byte(reading.coach, reading.coach_cells, byte)) {
             reading.coach_open = false;
         }
     }
+}
+
+// The coach's reading of the whole input is one puzzle's 81 cells, and the input holds no
+// other cell after the last "<" or ">" it read (no ".", no digit after the 81st or after
+// a byte 26).
+static bool coach_reading_invents_nothing() {
+    return reading.coach.cells == 81 && reading.cells_since_mark == 81;
 }
 
 static void report_problem(const Finding& problem) {
@@ -174,9 +203,9 @@ static int failure() {
 // stands alone. False when the input cannot be read again.
 static bool relist_unheld_problems(uint64_t stop_line) {
     if (reading.start < 0) return false;
-    const off_t resume = ftello(reading.input);
-    const off_t first = reading.start + static_cast<off_t>(reading.unheld_start);
-    if (resume < 0 || fseeko(reading.input, first, SEEK_SET) != 0) return false;
+    const FilePosition resume = stream_position(reading.input);
+    const FilePosition first = reading.start + static_cast<FilePosition>(reading.unheld_start);
+    if (resume < 0 || !seek_stream(reading.input, first)) return false;
 
     LineState line;
     uint64_t number = reading.unheld_first;
@@ -198,7 +227,7 @@ static bool relist_unheld_problems(uint64_t stop_line) {
         }
     }
     std::clearerr(reading.input);
-    if (fseeko(reading.input, resume, SEEK_SET) != 0) reading.error = failure();
+    if (!seek_stream(reading.input, resume)) reading.error = failure();
     return true;
 }
 
@@ -238,9 +267,21 @@ static void finish_line() {
     reading.line_start = reading.consumed;
 }
 
+// A byte order mark (UTF-8, or UTF-16 either way round) at the input's start is no
+// letter of its first line; it is looked for in the first read only.
+static std::size_t byte_order_mark_length(const unsigned char* bytes, std::size_t length) {
+    if (length >= 3 && bytes[0] == 0xEF && bytes[1] == 0xBB && bytes[2] == 0xBF) return 3;
+    if (length >= 2 &&
+        ((bytes[0] == 0xFF && bytes[1] == 0xFE) || (bytes[0] == 0xFE && bytes[1] == 0xFF))) {
+        return 2;
+    }
+    return 0;
+}
+
 static void take_bytes(const unsigned char* bytes, std::size_t length) {
-    if (!reading.by_lines && reading.coach_open) feed_coach_reading(bytes, length);
-    std::size_t position = 0;
+    if (!reading.by_lines) feed_coach_reading(bytes, length);
+    std::size_t position = reading.consumed == 0 ? byte_order_mark_length(bytes, length) : 0;
+    reading.consumed += position;
     while (position < length && reading.error == 0) {
         bool ended = false;
         const std::size_t taken =
@@ -252,13 +293,13 @@ static void take_bytes(const unsigned char* bytes, std::size_t length) {
 }
 
 // The input has ended: its last line and grid; then, when no line had 9 or 81 cells,
-// the coach's reading, or the short lines when it ends before the 81st cell.
+// the coach's reading where it invents nothing, or else the short lines.
 static void finish_input() {
     if (reading.consumed > reading.line_start) finish_line();
     end_grid(reading.rows, take_finding);
     if (reading.by_lines || !reading.any_line) return;
     const SourceSink& sink = *reading.sink;
-    if (reading.coach.cells == 81) {
+    if (coach_reading_invents_nothing()) {
         sink.coach_reading(sink.context);
         sink.puzzle(sink.context, 1, reading.coach_cells);
     } else {
@@ -274,7 +315,7 @@ static std::size_t read_some() {
 int read_puzzle_source(std::FILE* input, const SourceSink& sink) {
     reading.input = input;
     reading.sink = &sink;
-    reading.start = ftello(input);
+    reading.start = stream_position(input);
     reading.consumed = 0;
     reading.line = LineState{};
     reading.line_number = 1;
@@ -284,6 +325,7 @@ int read_puzzle_source(std::FILE* input, const SourceSink& sink) {
     reading.any_line = false;
     reading.coach = CellReader{};
     reading.coach_open = true;
+    reading.cells_since_mark = 0;
     reading.held_count = 0;
     reading.unheld_count = 0;
     reading.error = 0;

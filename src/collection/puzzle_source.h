@@ -5,17 +5,22 @@
 // nothing between them but rule lines. A grid starts at a line of nine cells; a line
 // among its nine that is not a row (another number of cells, or a letter among them) is
 // a bad row, and the grid is skipped at the first. A blank line, a comment, a heading or
-// a line of 81 cells ends a grid; rows that end before the ninth are a short grid. Any
-// other line with cells is a short line. Headings are passed over.
+// a line of 81 cells ends a grid, and so does a rule after its eighth row (rules stand
+// between bands) unless it rules every row; rows that end before the ninth are a short
+// grid. Any other line with cells is a short line. Headings are passed over, and so is
+// a byte order mark at the input's start.
 //
 // An input with no line of 9 cells nor of 81 (line_format.h: shows_line_layout) is read
-// the way the coach reads its puzzle file (model/puzzle_text.h), as one puzzle on line 1;
-// when that reading ends before the 81st cell, its short lines are what is reported.
+// the way the coach reads its puzzle file (model/puzzle_text.h), as one puzzle on line 1,
+// only where that reading invents nothing: its 81 cells are every byte of the input that
+// could be a cell ("0".."9" and "."; comments and headings included) after the last "<"
+// or ">" it read. Otherwise its short lines are what is reported.
 //
 // Which of the two an input is, is known only at its first line of 9 or 81 cells, or at
 // its end. The reading is a single pass with fixed buffers, whatever the input's size:
 //   - every byte also goes to the coach's own cell reader until that has its 81 cells,
-//     so the coach's reading is at hand at the end without reading anything twice;
+//     and the bytes that could be cells are counted on to the end (or to the 82nd), so
+//     the coach's reading is at hand at the end without reading anything twice;
 //   - short lines before that first line are held back, since they are no fault in an
 //     input read the coach's way; up to HELD_PROBLEMS_MAX of them, in order. Once they
 //     are faults they are reported; if there were more, the input is read again from
@@ -48,8 +53,8 @@ struct SourceSink {
     // many, and the lines of the first and the last of them.
     void (*unlisted_problems)(void* context, uint64_t count, uint64_t first_line,
                               uint64_t last_line);
-    // No line of 9 or 81 cells: the whole input, read the coach's way, is the one puzzle
-    // that comes next, on line 1.
+    // No line of 9 or 81 cells, and the input's cells are one puzzle's: the whole input,
+    // read the coach's way, is the one puzzle that comes next, on line 1.
     void (*coach_reading)(void* context);
     // After each read: the bytes read from the input so far.
     void (*bytes_read)(void* context, uint64_t count);

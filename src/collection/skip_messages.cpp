@@ -1,6 +1,5 @@
 #include "collection/skip_messages.h"
 
-#include <cerrno>
 #include <cstring>
 
 #include "platform/messages.h"
@@ -10,19 +9,24 @@ static SkippedInput& input_of(void* context) {
     return *static_cast<SkippedInput*>(context);
 }
 
+const char* input_name(const char* source) {
+    return std::strcmp(source, "-") == 0 ? _("standard input") : source;
+}
+
 void skip_short_line(void* context, uint64_t line, int cells) {
     SkippedInput& input = input_of(context);
     input.count++;
     // TRANSLATORS: FILE:LINE: and the cells the line holds.
-    write_message(_("%s:%llu: only %d of 81 cells; line skipped"), input.source, wide(line), cells);
+    write_message(_("%s:%llu: only %d of 81 cells; line skipped"), input_name(input.source),
+                  wide(line), cells);
 }
 
 void skip_short_rows(void* context, uint64_t first_line, int rows) {
     SkippedInput& input = input_of(context);
     input.count++;
     // TRANSLATORS: FILE:LINE: of the grid's first row, and the rows it had.
-    write_message(_("%s:%llu: only %d of 9 rows; grid skipped"), input.source, wide(first_line),
-                  rows);
+    write_message(_("%s:%llu: only %d of 9 rows; grid skipped"), input_name(input.source),
+                  wide(first_line), rows);
 }
 
 void skip_unlisted_problems(void* context, uint64_t count, uint64_t first_line,
@@ -34,7 +38,7 @@ void skip_unlisted_problems(void* context, uint64_t count, uint64_t first_line,
                      "%s:%llu-%llu: %llu more short lines, not listed one by one (the input"
                      " cannot be read twice); skipped",
                      count),
-                  input.source, wide(first_line), wide(last_line), wide(count));
+                  input_name(input.source), wide(first_line), wide(last_line), wide(count));
 }
 
 void skip_bad_row(void* context, uint64_t line, int cells, bool text) {
@@ -42,13 +46,13 @@ void skip_bad_row(void* context, uint64_t line, int cells, bool text) {
     input.count++;
     if (text) {
         // TRANSLATORS: FILE:LINE: of the grid's first bad row.
-        write_message(_("%s:%llu: a grid row with text in it; grid skipped"), input.source,
-                      wide(line));
+        write_message(_("%s:%llu: a grid row with text in it; grid skipped"),
+                      input_name(input.source), wide(line));
     } else {
         // TRANSLATORS: FILE:LINE: of the grid's first bad row, and the cells it holds.
         write_message(P_("%s:%llu: a grid row of %d cell, not 9; grid skipped",
                          "%s:%llu: a grid row of %d cells, not 9; grid skipped", cells),
-                      input.source, wide(line), cells);
+                      input_name(input.source), wide(line), cells);
     }
 }
 
@@ -56,20 +60,17 @@ void note_coach_reading(void* context) {
     // TRANSLATORS: FILE: the input, all of whose digits are read as one puzzle.
     write_message(_("%s: no line holds 9 or 81 cells; read as the coach reads a puzzle file,"
                     " its digits as one puzzle on line 1"),
-                  input_of(context).source);
+                  input_name(input_of(context).source));
 }
 
 bool read_named_input(const char* name, const SourceSink& sink, uint64_t* size) {
     const bool standard_input = std::strcmp(name, "-") == 0;
     if (standard_input) set_binary_mode(stdin);  // every byte as it is, Ctrl+Z and CR included
-    std::FILE* input = standard_input ? stdin : std::fopen(name, "rb");
-    if (input == nullptr) {
-        report(_("cannot open %s: %s"), name, std::strerror(errno));
-        return false;
-    }
+    std::FILE* input = standard_input ? stdin : open_file_for_reading(name, false);
+    if (input == nullptr) return false;
     if (size != nullptr) *size = regular_file_size(input);
     const int error = read_puzzle_source(input, sink);
-    if (error != 0) report(_("cannot read %s: %s"), name, std::strerror(error));
+    if (error != 0) report(_("cannot read %s: %s"), input_name(name), std::strerror(error));
     if (!standard_input) std::fclose(input);
     return error == 0;
 }

@@ -13,6 +13,10 @@ struct SkippedInput {
     uint64_t count;      // lines and grids skipped, counted up and never reset here
 };
 
+// The name an input goes by in messages: the name given, and for standard input ("-")
+// the one the coach uses too.
+const char* input_name(const char* source);
+
 // SourceSink callbacks; `context` is a SkippedInput. The coach's reading is no skip: it
 // is told, not counted.
 void skip_short_line(void* context, uint64_t line, int cells);

@@ -3,10 +3,7 @@
 
 #include "console/narration.h"
 #include "console/options.h"
-#include "console/output.h"
-#include "console/puzzle_input.h"
 #include "console/reports.h"
-#include "console/views.h"
 #include "platform/messages.h"
 #include "platform/platform.h"
 
@@ -28,10 +25,5 @@ int main(int argc, char** argv) {
         open_puzzle_stream(argv[1]);
     }
 
-    print_text(session, TEXT_BANNER);
-    read_puzzle(session);
-    derive_candidates(session);
-    print_text(session, TEXT_INITIAL_STATE);
-    show_board(session);
-    narrate_hints(session);
+    coach_puzzle(session);
 }

@@ -2,6 +2,7 @@
 
 #include "console/key_prompt.h"
 #include "console/output.h"
+#include "console/puzzle_input.h"
 #include "console/views.h"
 #include "engine/hint_search.h"
 #include "platform/exit_status.h"
@@ -29,6 +30,7 @@ static void narrate_stages(Session& session, const Stage (&stages)[3]) {
 // The turn's pause, then a single (kind 1..4) in its three stages.
 static void narrate_hint(Engine& engine, HintKind kind, int row, int column, int digit) {
     Session& session = static_cast<Session&>(engine);  // narrate_hints hands in its session
+    if (session.hint_observer != nullptr) session.hint_observer(session, kind, row, column, digit);
     wait_key(session);
     const int r = row + 1;
     const int c = column + 1;
@@ -67,4 +69,13 @@ void narrate_hints(Session& session) {
     show_board(session);
     session.key_source();  // one last key, also in automatic mode; any key ends the run
     exit_process(EXIT_NARRATION_END);
+}
+
+void coach_puzzle(Session& session) {
+    print_text(session, TEXT_BANNER);
+    read_puzzle(session);
+    derive_candidates(session);
+    print_text(session, TEXT_INITIAL_STATE);
+    show_board(session);
+    narrate_hints(session);
 }

@@ -5,3 +5,7 @@
 #include "console/session.h"
 
 [[noreturn]] void narrate_hints(Session& session);
+
+// The whole dialogue on the puzzle stream opened: the banner, the puzzle read, the first
+// board and the hints. Never returns.
+[[noreturn]] void coach_puzzle(Session& session);

@@ -5,6 +5,7 @@
 #include <cstddef>
 
 #include "engine/engine.h"
+#include "engine/singles.h"
 #include "platform/platform.h"
 
 // Start one with `Session session;` and set session.hint_dialogue = &console_dialogue
@@ -17,4 +18,8 @@ struct Session : Engine {
     int (*key_source)() = read_key;
     // Where the bytes go: standard output in the program, a buffer in the tests.
     void (*output_sink)(const char* bytes, std::size_t length) = write_output;
+    // Told of each hint as its narration starts, before the turn's pause: the page lights
+    // its cells from it. Nobody is told in the console.
+    void (*hint_observer)(Session& session, HintKind kind, int row, int column,
+                          int digit) = nullptr;
 };

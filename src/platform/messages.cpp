@@ -12,14 +12,14 @@
 #include <unistd.h>
 #endif
 
-// One catalogue for every program of the project.
-static const char TEXT_DOMAIN[] = "masumekuri";
-
 // The coach's until a program names itself.
 static const char* program_name = "masumekuri";
 static void (*message_hook)() = nullptr;
 
 #ifdef MASUMEKURI_NLS
+// One catalogue for every program of the project.
+static const char TEXT_DOMAIN[] = "masumekuri";
+
 enum { PATH_ROOM = 4096 };
 static char catalogue_path[2 * PATH_ROOM];
 

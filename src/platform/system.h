@@ -16,6 +16,21 @@ bool is_terminal(std::FILE* stream);
 // are that way already on POSIX.
 void set_binary_mode(std::FILE* stream);
 
+// Opens the named file for reading, every byte as it is (binary), or in text mode where
+// the system has one (Windows: CR LF arrives as LF, a byte 26 ends the file); the file is
+// not handed on to programs started later. On failure "cannot open NAME: REASON" on
+// standard error, and null.
+std::FILE* open_file_for_reading(const char* path, bool text_mode);
+
+// A byte offset in a file, 64 bits on every system (a long is 32 bits on Windows).
+using FilePosition = int64_t;
+
+// Where the stream is in its file; -1 when it has no position (a pipe, a terminal).
+FilePosition stream_position(std::FILE* stream);
+
+// Moves the stream to `position`; false when it cannot.
+bool seek_stream(std::FILE* stream, FilePosition position);
+
 // The size of the stream's regular file, for a progress line; 0 for anything else.
 uint64_t regular_file_size(std::FILE* stream);
 

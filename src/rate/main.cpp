@@ -33,6 +33,7 @@ static struct {
     RunTotals totals;  // all but the lines and grids skipped, which `input` counts
     RunPosition position;
     SkippedInput input;  // the current input's name, and what all inputs skipped
+    uint64_t inputs_without_puzzle;
 } run;
 
 static void rate_and_write(void*, uint64_t line, const Board& cells) {
@@ -59,10 +60,20 @@ static const SourceSink rating_sink = {&run.input,         rate_and_write, skip_
                                        skip_short_rows,    skip_bad_row,   skip_unlisted_problems,
                                        note_coach_reading, note_bytes_read};
 
+// An input read to its end with no puzzle and nothing skipped is said to be so: a run
+// that rates nothing at all never ends as if all was well.
 static void rate_input(const char* name) {
     run.input.source = name;
     run.position.bytes_read = 0;
-    if (!read_named_input(name, rating_sink, &run.position.size)) run.totals.unreadable_files++;
+    const uint64_t rated_before = run.totals.rated;
+    const uint64_t skipped_before = run.input.count;
+    if (!read_named_input(name, rating_sink, &run.position.size)) {
+        run.totals.unreadable_files++;
+    } else if (run.totals.rated == rated_before && run.input.count == skipped_before) {
+        // TRANSLATORS: FILE: an input with no puzzle and no line that holds one in part.
+        write_message(_("%s: no puzzle in this input"), input_name(name));
+        run.inputs_without_puzzle++;
+    }
 }
 
 // On standard error however the run ends: at the end of its inputs, or when a row
@@ -100,5 +111,5 @@ int main(int argc, char** argv) {
     flush_output();
 
     if (run.totals.unreadable_files > 0) return EXIT_RUN_FAILED;
-    return run.input.count > 0 ? EXIT_INPUT_NOTED : EXIT_OK;
+    return run.input.count > 0 || run.inputs_without_puzzle > 0 ? EXIT_INPUT_NOTED : EXIT_OK;
 }

@@ -27,8 +27,11 @@ const char HELP[] =
        "  --no-answers        the puzzles only\n"
        "  --help, --version   this text, the version\n"
        "\n"
-       "Exit status: 0 all drawn with answers; 1 a puzzle without exactly one\n"
-       "solution, or input skipped; 2 the run failed. See masumekuri-sheet(6).\n");
+       "Exit status\n"
+       "  0  all drawn with answers\n"
+       "  1  a puzzle without exactly one solution, or input skipped\n"
+       "  2  the run failed\n"
+       "See masumekuri-sheet(6).\n");
 
 const char USAGE[] =
     // TRANSLATORS: lines of at most 80 columns.
@@ -89,7 +92,7 @@ void draw_puzzle(void* context, uint64_t line, const Board& cells) {
         if (run.left_out++ == 0) {
             write_message(
                 _("%s:%llu: a sheet holds at most %d puzzles; this one and the rest are left out"),
-                input.source, wide(line), SHEET_PUZZLES_MAX);
+                input_name(input.source), wide(line), SHEET_PUZZLES_MAX);
         }
         run.noted = true;
         return;
@@ -102,11 +105,11 @@ void draw_puzzle(void* context, uint64_t line, const Board& cells) {
         if (puzzle.needs == SHEET_NO_SOLUTION) {
             // TRANSLATORS: FILE:LINE: and the puzzle's number in the sheet.
             write_message(_("%s:%llu: puzzle %d has no solution; drawn without an answer"),
-                          input.source, wide(line), puzzle.number);
+                          input_name(input.source), wide(line), puzzle.number);
         } else {
             write_message(_("%s:%llu: puzzle %d has more than one solution; drawn without an"
                             " answer"),
-                          input.source, wide(line), puzzle.number);
+                          input_name(input.source), wide(line), puzzle.number);
         }
     }
     write_puzzle_figure(puzzle);

@@ -23,12 +23,17 @@
 // Before every branch, all that follows is done, again and again: for each digit, box-line
 // (a digit that a box holds in one row or column only leaves the rest of that row or
 // column, and a digit that a row or column holds in one box only leaves the rest of that
-// box) and hidden singles; then naked singles. A unit that has no place left for a digit,
-// or a cell with no digit, ends the branch. The branch then goes to the narrowest choice:
-// a cell with two candidates (of these, the one whose digits have the most places among
-// its peers), or else a digit with the fewest places in a unit or the cell with the fewest
-// candidates, whichever has fewer (the cell when as few); each way is tried on a copy.
+// box) and hidden singles; then naked singles; and when these change nothing, triads
+// across the digits (see lock_triads). A unit that has no place left for a digit, or a
+// cell with no digit, ends the branch. The branch then goes to the narrowest choice: a
+// cell with two candidates (of these, the one whose digits have the most places among its
+// peers), or else a digit with the fewest places in a unit or the cell with the fewest
+// candidates, whichever has fewer (the cell when as few); each way is tried on a copy. A
+// count takes turns, depth by depth, with a second way of choosing, which takes the cell
+// unless a digit has two places fewer (see search_in_turns).
 #include "solver/solver.h"
+
+#include <limits>
 
 namespace {
 
@@ -76,6 +81,7 @@ struct Tables {
     uint16_t transposed[512];       // a pattern with lines and boxes swapped
     uint16_t locked_in_stack[512];  // the same for a stack, its bands as lines
     uint32_t band_peers[27];        // the cells of a band that share a row or box with a cell
+    uint32_t stack_lines[512];      // a band's columns: the triads' stack patterns, box 0
 };
 
 constexpr Tables make_tables() {
@@ -98,6 +104,12 @@ constexpr Tables make_tables() {
     for (int pattern = 0; pattern < 512; pattern++) {
         tables.locked_in_stack[pattern] =
             tables.transposed[tables.locked[tables.transposed[pattern]]];
+    }
+    for (int columns = 0; columns < 512; columns++) {
+        for (int column = 0; column < 9; column++) {
+            if (columns >> column & 1)
+                tables.stack_lines[columns] |= 1u << (column / 3 * 9 + column % 3 * 3);
+        }
     }
     for (int index = 0; index < 27; index++) {
         const uint32_t row = ROW << (index / 9 * 9);
@@ -124,6 +136,9 @@ struct Search {
     long positions;        // positions looked at
     RandomSource* random;  // the order of the ways tried at a branch; null: as found
     Board* first;          // the first solution found goes here, when not null
+    long budget;           // stop, cut short, when this many positions have been looked at
+    int turn;              // which depths branch the second way (see search_in_turns)
+    bool cut_short;        // stopped by the budget
 };
 
 // Puts `digit` in the empty `cell`, which must have it as a candidate.
@@ -279,9 +294,121 @@ unsigned changed_digits(const Position& position) {
     return changed;
 }
 
-// Every forced placement and box-line elimination, until none is left. False on a
-// contradiction.
-bool settle(Position& position) {
+// Triads. A minirow (the three cells that a row and a box share) and a minicolumn hold
+// three digits, one a cell, placed or not. So when three digits must stand in one, no other
+// digit may; when only three may, each must; and four that must, or fewer than three that
+// may, are a contradiction. The digits' own box-line does not see this: it is what tells
+// that three digits confined to two cells of a box leave no digit for the third cell of
+// their minirow, before a search branches elsewhere, and again in every branch.
+//
+// For each digit, a pattern of 54 bits holds its box-line patterns (bit line * 3 + box, as
+// above) side by side, nine bits each: the three bands, then the three stacks, whose lines
+// are columns and whose boxes are the bands' boxes. One pass over the digits then counts,
+// for all 54 minirows and minicolumns at once, the digits that may and that must stand in
+// each.
+constexpr uint64_t TRIADS = (uint64_t{1} << 54) - 1;  // the six patterns' bits
+constexpr uint64_t FIRST_BITS = 0x201008040201;       // bit 0 of each pattern
+constexpr uint64_t FIRST_LINES = 7 * FIRST_BITS;      // line 0 of each pattern
+
+// Bit line * 3 + box of each pattern, for the digit whose places are `cells`.
+uint64_t triad_pattern(const BandWords& cells) {
+    uint64_t pattern = 0;
+    for (int band = 0; band < 3; band++) {
+        const uint32_t word = cells[band];
+        const uint64_t minirows = tables.minirows[word & ROW] |
+                                  tables.minirows[word >> 9 & ROW] << 3 |
+                                  tables.minirows[word >> 18] << 6;
+        const uint32_t columns = (word | word >> 9 | word >> 18) & ROW;
+        pattern |= minirows << (9 * band) | uint64_t{tables.stack_lines[columns]} << (27 + band);
+    }
+    return pattern;
+}
+
+// The bits of `pattern` that are the one bit of their box.
+uint64_t alone_in_box(uint64_t pattern) {
+    const uint64_t line0 = pattern & FIRST_LINES;
+    const uint64_t line1 = pattern >> 3 & FIRST_LINES;
+    const uint64_t line2 = pattern >> 6 & FIRST_LINES;
+    return (line0 & ~line1 & ~line2) | (line1 & ~line0 & ~line2) << 3 |
+           (line2 & ~line0 & ~line1) << 6;
+}
+
+// The bits that share a line or a box with a bit of `bits`, and those bits.
+uint64_t line_and_box(uint64_t bits) {
+    const uint64_t line0 = bits & FIRST_LINES;
+    const uint64_t line1 = bits >> 3 & FIRST_LINES;
+    const uint64_t line2 = bits >> 6 & FIRST_LINES;
+    const uint64_t boxes = (line0 | line1 | line2) * 0x49;
+    const uint64_t lines = ((line0 | line0 >> 1 | line0 >> 2) & FIRST_BITS) |
+                           ((line1 | line1 >> 1 | line1 >> 2) & FIRST_BITS) << 3 |
+                           ((line2 | line2 >> 1 | line2 >> 2) & FIRST_BITS) << 6;
+    return boxes | lines * 7;
+}
+
+// Counts, bit by bit, how many of the patterns added so far have it: one or more, two or
+// more, three or more, four or more.
+struct TriadCount {
+    uint64_t once = 0;
+    uint64_t twice = 0;
+    uint64_t thrice = 0;
+    uint64_t four = 0;
+    void add(uint64_t bits) {
+        four |= thrice & bits;
+        thrice |= twice & bits;
+        twice |= once & bits;
+        once |= bits;
+    }
+};
+
+// Takes the minirows and minicolumns of `gone` from the digit's places.
+void take_triads(BandWords& cells, uint64_t gone) {
+    for (int band = 0; band < 3; band++) {
+        const uint32_t minirows = gone >> (9 * band) & 0x1ff;
+        // A stack's bits of this band: line * 3 + band, the line a column of the stack.
+        uint32_t columns = 0;
+        for (int stack = 0; stack < 3; stack++) {
+            const uint32_t lines = gone >> (27 + 9 * stack + band) & 0x49;
+            columns |= ((lines & 1) | (lines >> 2 & 2) | (lines >> 4 & 4)) << (3 * stack);
+        }
+        cells[band] &= ~(tables.minirow_cells[minirows] | columns * COLUMN);
+    }
+}
+
+// Triads on every band and stack: the number of digits whose places they changed, or -1 on
+// a contradiction.
+int lock_triads(Position& position) {
+    uint64_t may[9];
+    uint64_t must[9];
+    TriadCount may_count;
+    TriadCount must_count;
+    for (int digit = 0; digit < 9; digit++) {
+        may[digit] = triad_pattern(position.places[digit]);
+        must[digit] = alone_in_box(may[digit]);
+        may_count.add(may[digit]);
+        must_count.add(must[digit]);
+    }
+    if (must_count.four != 0 || (~may_count.thrice & TRIADS) != 0) return -1;
+    const uint64_t full = must_count.thrice;                   // three must: no other may
+    const uint64_t only = may_count.thrice & ~may_count.four;  // three may: each must
+    int changed = 0;
+    for (int digit = 0; digit < 9; digit++) {
+        const uint64_t now_must = only & may[digit] & ~must[digit];
+        uint64_t gone = full & may[digit] & ~must[digit];
+        if (now_must != 0) gone |= may[digit] & line_and_box(now_must) & ~now_must;
+        if (gone == 0) continue;
+        take_triads(position.places[digit], gone);
+        changed++;
+    }
+    return changed;
+}
+
+bool solved(const Position& position) {
+    return (position.empty[0] | position.empty[1] | position.empty[2]) == 0;
+}
+
+// Every forced placement and box-line elimination, and triad elimination too when
+// `triads`, until none is left. False on a contradiction.
+bool settle(Position& position, bool triads) {
     for (;;) {
         const unsigned changed = changed_digits(position);
         for (unsigned digits = changed; digits != 0; digits &= digits - 1) {
@@ -289,12 +416,11 @@ bool settle(Position& position) {
         }
         const int naked = place_naked_singles(position);
         if (naked < 0) return false;
-        if (naked == 0 && changed == 0) return true;
+        if (naked > 0 || changed != 0) continue;
+        // A solved grid's triads hold: the singles saw every unit full.
+        const int locked = triads && !solved(position) ? lock_triads(position) : 0;
+        if (locked <= 0) return locked == 0;
     }
-}
-
-bool solved(const Position& position) {
-    return (position.empty[0] | position.empty[1] | position.empty[2]) == 0;
 }
 
 // The ways to go on from a position: put each digit in one cell, or one digit in each
@@ -453,12 +579,15 @@ void digit_with_fewest(const Position& position, int& fewest, Branch& branch) {
     if (best_digit >= 0) branch_on_digit(best, best_digit, branch);
 }
 
-void choose_branch(const Position& position, bool weigh, Branch& branch) {
+// The first way of choosing takes a unit's digit when it has fewer places than the cell
+// has candidates; the second takes it only when it has two fewer.
+void choose_branch(const Position& position, bool weigh, bool second_way, Branch& branch) {
     const int pair = cell_with_two(position, weigh);
     if (pair >= 0) return branch_on_cell(position, pair, branch);
     int fewest = 0;
     const int cell = cell_with_fewest(position, fewest);
     branch_on_cell(position, cell, branch);
+    if (second_way) fewest--;
     digit_with_fewest(position, fewest, branch);
 }
 
@@ -472,22 +601,30 @@ void write_solution(const Position& position, Board& board) {
     }
 }
 
-void search(Position& position, Search& run) {
+void search(Position& position, Search& run, int depth) {
+    if (run.positions == run.budget) {
+        run.cut_short = true;
+        return;
+    }
     run.positions++;
-    if (!settle(position)) return;
+    // A random fill looks for one of very many solutions: it needs neither triads nor the
+    // second way of choosing, and leaving them out keeps each seed's grids as they were.
+    const bool counting = run.random == nullptr;
+    if (!settle(position, counting)) return;
     if (solved(position)) {
         if (run.found++ == 0 && run.first != nullptr) write_solution(position, *run.first);
         return;
     }
     Branch branch;
-    choose_branch(position, run.random == nullptr, branch);
+    const bool second_way = counting && (depth + run.turn) % 2 == 1;
+    choose_branch(position, counting, second_way, branch);
     int order[9];
     for (int i = 0; i < branch.count; i++) order[i] = i;
     if (run.random != nullptr) shuffle(*run.random, order, branch.count);
-    for (int i = 0; i < branch.count && run.found < run.limit; i++) {
+    for (int i = 0; i < branch.count && run.found < run.limit && !run.cut_short; i++) {
         Position next = position;
         place(next, branch.cells[order[i]], branch.digits[order[i]]);
-        search(next, run);
+        search(next, run, depth + 1);
     }
 }
 
@@ -574,9 +711,44 @@ void bar(Position& position, int cell, int digit) {
     position.places[digit][cell / 27] &= ~(1u << (cell % 27));
 }
 
-bool has_any_solution(Position& position) {
-    Search run = {1, 0, 0, nullptr, nullptr};
-    search(position, run);
+// One way of choosing branches can lead a search into a part of the puzzle without a
+// solution whose contradiction lies where that way does not look: among cells of three
+// candidates while it branches on digits of two places, or in a digit of two places that
+// both fail while it branches on cells of three. Such a part can take it millions of
+// positions, where the other way finds the contradiction in a few, and which puzzles stall
+// a way changes when they are relabelled or transposed. So a count takes the two ways by
+// turns, depth by depth: one of them meets the contradiction a level down.
+//
+// Should both stall all the same, the count starts again with the depths swapped, each
+// attempt within a budget of positions that grows fourfold after both have had it, until
+// one finishes. The first budget is above what a count of the hardest known puzzles takes.
+constexpr long FIRST_BUDGET = 1024;
+
+void search_in_turns(const Position& start, Search& run) {
+    long budget = FIRST_BUDGET;
+    for (int turn = 0;; turn++) {
+        Search attempt = run;
+        attempt.positions = 0;
+        attempt.budget = budget;
+        attempt.turn = turn % 2;
+        Position position = start;
+        search(position, attempt, 0);
+        run.positions += attempt.positions;
+        if (!attempt.cut_short || attempt.found >= run.limit) {
+            run.found = attempt.found;
+            return;
+        }
+        if (attempt.turn == 1) budget *= 4;
+    }
+}
+
+Search count_up_to(int limit) {
+    return {limit, 0, 0, nullptr, nullptr, 0, 0, false};
+}
+
+bool has_any_solution(const Position& position) {
+    Search run = count_up_to(1);
+    search_in_turns(position, run);
     return run.found > 0;
 }
 
@@ -584,8 +756,8 @@ bool has_any_solution(Position& position) {
 
 int count_solutions(const Board& givens, int limit, long* positions) {
     Position position;
-    Search run = {limit, 0, 0, nullptr, nullptr};
-    if (start_position(position, givens)) search(position, run);
+    Search run = count_up_to(limit);
+    if (start_position(position, givens)) search_in_turns(position, run);
     if (positions != nullptr) *positions = run.positions;
     return run.found;
 }
@@ -600,8 +772,8 @@ bool has_solution_barring(const Board& givens, int cell, int digit) {
 bool fill_random_solution(Board& board, RandomSource& random) {
     Position position;
     if (!start_position(position, board)) return false;
-    Search run = {1, 0, 0, &random, &board};
-    search(position, run);
+    Search run = {1, 0, 0, &random, &board, std::numeric_limits<long>::max(), 0, false};
+    search(position, run, 0);
     return run.found > 0;
 }
 

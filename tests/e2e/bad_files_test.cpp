@@ -147,6 +147,40 @@ TEST(BadFiles, RandomBytesWithoutRestartsFillTheBoard) {
     EXPECT_EQ(run.errors.find('\n'), run.errors.size() - 1) << run.errors;
 }
 
+// The coach reads any 81 digits, as its file format says; the rater and the sheet read
+// collections, and make no puzzle of a file that holds none by its lines: every run ends
+// with status 1, without a row or a drawn puzzle, and standard error names each line
+// with cells, or says that the input holds no puzzle.
+TEST(BadFiles, TheCollectionProgramsMakeNoPuzzleOfFilesWithoutOne) {
+    const struct {
+        const char* name;
+        std::string bytes;
+        std::string errors;  // FILE stands for the file's path
+    } cases[] = {
+        {"eighty_digits", digits(80) + "\n", "FILE:1: only 80 of 81 cells; line skipped\n"},
+        {"lines_of_80", digits(80) + "\n" + digits(80) + "\n",
+         "FILE:1: only 80 of 81 cells; line skipped\nFILE:2: only 80 of 81 cells; line skipped\n"},
+        {"restart_leaves_too_few", digits(60) + "\n>" + digits(30),
+         "FILE:1: only 60 of 81 cells; line skipped\nFILE:2: only 30 of 81 cells; line skipped\n"},
+        {"empty", "", "FILE: no puzzle in this input\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = write_temp_file(std::string(c.name) + ".txt", c.bytes);
+        std::string errors = c.errors;
+        for (std::size_t at; (at = errors.find("FILE")) != std::string::npos;) {
+            errors.replace(at, 4, path);
+        }
+        const ProgramRun rated = run_program(RATE_BINARY, {path});
+        EXPECT_EQ(rated.output.find('\n'), rated.output.size() - 1) << "a row besides the header";
+        EXPECT_EQ(rated.errors.substr(0, errors.size()), errors);
+        EXPECT_EQ(rated.status, 1);
+        const ProgramRun drawn = run_program(SHEET_BINARY, {path});
+        EXPECT_EQ(drawn.output.find("data-puzzle="), std::string::npos);
+        EXPECT_EQ(drawn.status, 1);
+    }
+}
+
 // On a terminal that shows both streams, the reason must not run on from the short-input
 // text, which ends without a line feed: standard error starts a line of its own first.
 TEST(OnOneTerminal, TheReasonStandsOnALineOfItsOwn) {

@@ -154,6 +154,13 @@ MessageCase rate_short(const char* name, const std::string& bytes, const std::st
     return {name, RATER, {path}, {}, 1, path + english + "\n", path + japanese + "\n"};
 }
 
+// A puzzle the sheets draw without its answer, and say so.
+MessageCase sheet_note(const char* name, const std::string& puzzle, const std::string& english,
+                       const std::string& japanese) {
+    const std::string path = write_temp_file(std::string(name) + ".txt", puzzle + "\n");
+    return {name, SHEETS, {path}, {}, 1, path + english + "\n", path + japanese + "\n", 0, false};
+}
+
 // Three lines of 27 cells: no line of 9 or 81, so the whole input is one puzzle, read as
 // the coach reads it, and the rater says so; the status stays 0.
 MessageCase rate_coach_reading() {
@@ -187,15 +194,17 @@ MessageCase rate_lines_not_listed() {
     std::string japanese;
     for (int line = 1; line <= 1030; line++) input += "5\n";
     for (int line = 1; line <= 1024; line++) {
-        english += "-:" + std::to_string(line) + ": only 1 of 81 cells; line skipped\n";
-        japanese += "-:" + std::to_string(line) +
-                    ": マスが1個しかありません（問題には81マス必要です）。この行は読み飛ばします\n";
+        english +=
+            "standard input:" + std::to_string(line) + ": only 1 of 81 cells; line skipped\n";
+        japanese += "標準入力:" + std::to_string(line) +
+                    ": 1マスしかありません（問題には81マス必要です）。この行は読み飛ばします\n";
     }
     english +=
-        "-:1025-1030: 6 more short lines, not listed one by one (the input cannot be read "
+        "standard input:1025-1030: 6 more short lines, not listed one by one (the input cannot be "
+        "read "
         "twice); skipped\n";
     japanese +=
-        "-:1025-1030: ほかに81マスに満たない行が6件あります。入力を読み直せないため1件ずつは"
+        "標準入力:1025-1030: ほかに81マスに満たない行が6件あります。入力を読み直せないため1件ずつは"
         "示しません。これらは読み飛ばします\n";
     return {"rate_lines_not_listed",
             RATER,
@@ -207,9 +216,14 @@ MessageCase rate_lines_not_listed() {
 }
 
 const std::string SHORT_EN = "; a puzzle needs 81";
-const std::string SHORT_JA = "しかありません。問題には81個必要です";
+// The Japanese short-input message: what ran short, then the count it had.
+std::string short_ja(const std::string& what, int count) {
+    return ": " + what + "が足りません（" + std::to_string(count) + "個。問題には81個必要です）";
+}
+const std::string DIGITS_JA = "数字";
+const std::string AFTER_RESTART_JA = "最後の < または > のあとの数字";
 const std::string DOT_EN = " (an empty cell is written 0, not .)";
-const std::string DOT_JA = "（空きマスは . ではなく 0 で書きます）";
+const std::string DOT_JA = "。空きマスは「.」ではなく 0 で書きます";
 // A mistake in the arguments of the generator or the sheets: one line, then the usage;
 // nothing made.
 MessageCase usage_mistake(const char* name, Program program, const std::vector<std::string>& args,
@@ -272,22 +286,23 @@ const MessageCase MESSAGE_CASES[] = {
      "masumekuri: cannot read " + DIRECTORY + ": REASON\n",
      "masumekuri: " + DIRECTORY + ": 読み込めません: REASON\n",
      EISDIR},
-    coach_short("three_digits", "123\n", " has 3 digits" + SHORT_EN, ": 数字が3個" + SHORT_JA),
-    coach_short("one_digit", "7", " has 1 digit" + SHORT_EN, ": 数字が1個" + SHORT_JA),
+    coach_short("three_digits", "123\n", " has 3 digits" + SHORT_EN, short_ja(DIGITS_JA, 3)),
+    coach_short("one_digit", "7", " has 1 digit" + SHORT_EN, short_ja(DIGITS_JA, 1)),
+    coach_short("no_digit", "no digits here\n", " has 0 digits" + SHORT_EN, short_ja(DIGITS_JA, 0)),
     coach_short("after_restart", "99>12", " has 2 digits after its last < or >" + SHORT_EN,
-                ": 最後の < または > のあとに数字が2個" + SHORT_JA),
+                short_ja(AFTER_RESTART_JA, 2)),
     coach_short("dots", ".1.2", " has 2 digits" + SHORT_EN + DOT_EN,
-                ": 数字が2個" + SHORT_JA + DOT_JA),
+                short_ja(DIGITS_JA, 2) + DOT_JA),
     coach_short("dots_after_restart", "9>.1",
                 " has 1 digit after its last < or >" + SHORT_EN + DOT_EN,
-                ": 最後の < または > のあとに数字が1個" + SHORT_JA + DOT_JA),
+                short_ja(AFTER_RESTART_JA, 1) + DOT_JA),
     {"standard_input",
      COACH,
      {"-"},
      piped_input("12"),
      2,
      "masumekuri: standard input has 2 digits" + SHORT_EN + "\n",
-     "masumekuri: 標準入力: 数字が2個" + SHORT_JA + "\n"},
+     "masumekuri: 標準入力" + short_ja(DIGITS_JA, 2) + "\n"},
     coach_warning("two_in_a_row", "500500000", "row 1 has two 5s",
                   "横1行目に数字 5 が二つあります"),
     coach_warning("two_in_a_column", "000000000000000004000000000000000004", "column 9 has two 4s",
@@ -359,21 +374,36 @@ const MessageCase MESSAGE_CASES[] = {
      "masumekuri-rate: " + DIRECTORY + ": 読み込めません: REASON\n",
      EISDIR},
     rate_short("rate_short_line", PUZZLE + "\n5\n", ":2: only 1 of 81 cells; line skipped",
-               ":2: マスが1個しかありません（問題には81マス必要です）。この行は読み飛ばします"),
+               ":2: 1マスしかありません（問題には81マス必要です）。この行は読み飛ばします"),
     rate_lines_not_listed(),
     rate_short("rate_bad_row", "123456789\n12345678\n" + std::string(70, '0'),
                ":2: a grid row of 8 cells, not 9; grid skipped",
-               ":2: 盤面の横の行が8マスで、9マスではありません。この盤面は読み飛ばします"),
+               ":2: 盤面の行が8マスで、9マスではありません。この盤面は読み飛ばします"),
     rate_short("rate_bad_row_of_one_cell", "123456789\n1\n" + std::string(63, '0'),
                ":2: a grid row of 1 cell, not 9; grid skipped",
-               ":2: 盤面の横の行が1マスで、9マスではありません。この盤面は読み飛ばします"),
+               ":2: 盤面の行が1マスで、9マスではありません。この盤面は読み飛ばします"),
     rate_short("rate_bad_row_with_text", "123456789 (1)\n" + std::string(72, '0'),
                ":1: a grid row with text in it; grid skipped",
-               ":1: 盤面の横の行に文字が混じっています。この盤面は読み飛ばします"),
+               ":1: 盤面の行に数字以外の文字が混じっています。この盤面は読み飛ばします"),
     rate_coach_reading(),
     rate_short("rate_grid_of_two_rows", PUZZLE + "\n123456789\n123456789\n",
                ":2: only 2 of 9 rows; grid skipped",
                ":2: 盤面の行が2行しかありません（盤面には9行必要です）。この盤面は読み飛ばします"),
+    sheet_note("sheet_no_solution", "55" + std::string(79, '0'),
+               ":1: puzzle 1 has no solution; drawn without an answer",
+               ":1: 第1問は答えがありません。答えは載せません"),
+    sheet_note("sheet_many_solutions", std::string(81, '0'),
+               ":1: puzzle 1 has more than one solution; drawn without an answer",
+               ":1: 第1問は答えが二つ以上あります。答えは載せません"),
+    {"sheet_empty",
+     SHEETS,
+     {write_temp_file("sheet_empty.txt", "# nothing yet\n")},
+     {},
+     1,
+     "masumekuri-sheet: no puzzle in the input; the sheet is empty\n",
+     "masumekuri-sheet: 入力に数独の問題が一つもありません。プリントは空です\n",
+     0,
+     false},
     {"rate_cannot_write",
      RATER,
      {write_temp_file("rate-full.txt", PUZZLE + "\n")},
@@ -390,7 +420,7 @@ const std::regex ENGLISH_SUMMARY(
     "[0-9]+ (line or grid|lines and grids) skipped; [0-9]+\\.[0-9]{3} s, [0-9]+ puzzles a second"
     "(; [0-9]+ inputs? unread)?\n");
 const std::regex JAPANESE_SUMMARY(
-    "masumekuri-rate: [0-9]+問を評価（完成[0-9]+、行き詰まり[0-9]+、不正[0-9]+）、"
+    "masumekuri-rate: [0-9]+問を評価（完成[0-9]+、行き詰まり[0-9]+、規則違反[0-9]+）、"
     "読み飛ばし[0-9]+件、[0-9]+\\.[0-9]{3}秒（毎秒[0-9]+問）(、読めなかった入力[0-9]+件)?\n");
 
 class Messages : public ::testing::TestWithParam<MessageCase> {};
@@ -681,7 +711,7 @@ TEST(Names, ShiftJisSecondByteIsNoBackslash) {
               "masumekuri: " + folder + "\\x83\\\\.txt has 2 digits; a puzzle needs 81\n");
     EXPECT_EQ(run(COACH, {path}, {}, {path_variable, "LC_ALL=ja_JP.SJIS"}).errors,
               shift_jis("masumekuri: " + folder) + "\x83\x5c.txt" +
-                  shift_jis(": 数字が2個" + SHORT_JA + "\n"));
+                  shift_jis(short_ja(DIGITS_JA, 2) + "\n"));
 }
 
 // A path of 4,000 bytes: the whole message, to its last word, in both programs.

@@ -48,6 +48,30 @@ std::string three_lines(const std::string& cells) {
     return cells.substr(0, 27) + "\n" + cells.substr(27, 27) + "\n" + cells.substr(54) + "\n";
 }
 
+// The cells with a space between each two.
+std::string spaced(const std::string& cells) {
+    std::string text;
+    for (const char cell : cells) text += std::string(text.empty() ? "" : " ") + cell;
+    return text;
+}
+
+// Each row with a letter before it, A to I.
+std::string rows_with_letters(const std::string& cells) {
+    std::string text;
+    for (int row = 0; row < 9; row++) {
+        text +=
+            std::string(1, static_cast<char>('A' + row)) + " " + cells.substr(row * 9, 9) + "\n";
+    }
+    return text;
+}
+
+// UTF-16 with the low byte first.
+std::string utf16_little_endian(const std::string& text) {
+    std::string bytes;
+    for (const char c : text) bytes += std::string(1, c) + '\0';
+    return bytes;
+}
+
 // Every line feed made `end`.
 std::string with_line_ends(const std::string& text, const std::string& end) {
     std::string changed;
@@ -165,15 +189,17 @@ TEST_P(RateFormats, RowsProblemsAndStatus) {
         const char* how;
         std::vector<std::string> args;
         RunSetup setup;
-        std::string source;
-    } ways[] = {
-        {"file", {path}, {}, path}, {"pipe", {}, piped, "-"}, {"dash", {"-"}, redirected, "-"}};
+        std::string source;  // in the CSV
+        std::string name;    // in the messages
+    } ways[] = {{"file", {path}, {}, path, path},
+                {"pipe", {}, piped, "-", "standard input"},
+                {"dash", {"-"}, redirected, "-", "standard input"}};
     for (const auto& way : ways) {
         const ProgramRun run = rate(way.args, way.setup);
         std::string expected = HEADER;
         for (const auto& [line, puzzle] : c.rows) expected += row(way.source, line, puzzle);
         EXPECT_EQ(run.output, expected) << way.how;
-        EXPECT_EQ(problems(run, c.summary), named(c.problems, way.source)) << way.how;
+        EXPECT_EQ(problems(run, c.summary), named(c.problems, way.name)) << way.how;
         EXPECT_EQ(run.status, c.status) << way.how;
     }
 }
@@ -229,15 +255,51 @@ INSTANTIATE_TEST_SUITE_P(
                    1},
         FormatCase{"crlf", A + "\r\n\r\n" + B + "\r\n", {{1, A}, {3, B}}, {}, "2 1 1 0 0", 0},
         FormatCase{"lone_cr", A + "\r\r" + B + "\r", {{1, A}, {3, B}}, {}, "2 1 1 0 0", 0},
-        // No line of 9 or 81 cells: the whole input is one puzzle, read as the coach reads
-        // it, and the rater says so; when that reading comes short, the lines are reported.
+        // No line of 9 or 81 cells, and the input's cells are one puzzle's: the whole input
+        // is that puzzle, read as the coach reads it, and the rater says so. Any other cell
+        // could be part of a puzzle: then no puzzle is made up, and the lines are reported.
         FormatCase{"coach_reading",
-                   "Puzzle 7 >\n" + three_lines(B) + "(solution below)\n" + A.substr(0, 60),
+                   "Puzzle 7 >\n" + three_lines(B),
                    {{1, B}},
                    {"FILE: no line holds 9 or 81 cells; read as the coach reads a puzzle file, its "
                     "digits as one puzzle on line 1"},
                    "1 1 0 0 0",
                    0},
+        FormatCase{"coach_reading_with_more_cells",
+                   "Puzzle 7 >\n" + three_lines(B) + "(solution below)\n" + A.substr(0, 60),
+                   {},
+                   {"FILE:2: only 27 of 81 cells; line skipped",
+                    "FILE:3: only 27 of 81 cells; line skipped",
+                    "FILE:4: only 27 of 81 cells; line skipped",
+                    "FILE:6: only 60 of 81 cells; line skipped"},
+                   "0 0 0 0 4",
+                   1},
+        FormatCase{"lines_a_cell_short",
+                   A.substr(0, 80) + "\n" + B.substr(0, 80) + "\n" + A.substr(1) + "\n",
+                   {},
+                   {"FILE:1: only 80 of 81 cells; line skipped",
+                    "FILE:2: only 80 of 81 cells; line skipped",
+                    "FILE:3: only 80 of 81 cells; line skipped"},
+                   "0 0 0 0 3",
+                   1},
+        FormatCase{"two_puzzles_in_lines_of_27",
+                   three_lines(A) + three_lines(B),
+                   {},
+                   {"FILE:1: only 27 of 81 cells; line skipped",
+                    "FILE:2: only 27 of 81 cells; line skipped",
+                    "FILE:3: only 27 of 81 cells; line skipped",
+                    "FILE:4: only 27 of 81 cells; line skipped",
+                    "FILE:5: only 27 of 81 cells; line skipped",
+                    "FILE:6: only 27 of 81 cells; line skipped"},
+                   "0 0 0 0 6",
+                   1},
+        // Numbers in text, as in a password file: no puzzle, and no line that holds one.
+        FormatCase{"numbers_in_text",
+                   "root:x:0:0:root:/root:/bin/bash\nbin:x:2:2:bin:/bin:/usr/sbin/nologin\n",
+                   {},
+                   {"FILE: no puzzle in this input"},
+                   "0 0 0 0 0",
+                   1},
         FormatCase{"coach_reading_with_dots",
                    three_lines(dotted(B)),
                    {},
@@ -252,8 +314,39 @@ INSTANTIATE_TEST_SUITE_P(
                    {"FILE:1: only 6 of 9 rows; grid skipped"},
                    "0 0 0 0 1",
                    1},
-        FormatCase{"empty", "", {}, {}, "0 0 0 0 0", 0},
-        FormatCase{"comments_only", "# nothing yet\n\n", {}, {}, "0 0 0 0 0", 0}),
+        // A label's number is no cell; a letter alone before a row labels it.
+        FormatCase{"numbered_labels_before_spaced_cells",
+                   "Puzzle 3: " + spaced(A) + "\nPuzzle 4: " + spaced(B) + "\n",
+                   {{1, A}, {2, B}},
+                   {},
+                   "2 1 1 0 0",
+                   0},
+        FormatCase{"rows_with_letters", rows_with_letters(B), {{1, B}}, {}, "1 1 0 0 0", 0},
+        // A rule after the eighth row ends the grid; the next one is read whole.
+        FormatCase{
+            "rule_after_the_eighth_row",
+            nine_lines(A).substr(0, 80) + "=====\n" + nine_lines(B) + nine_lines(A).substr(0, 80) +
+                "*****\n" + nine_lines(B),
+            {{10, B}, {28, B}},
+            {"FILE:1: only 8 of 9 rows; grid skipped", "FILE:19: only 8 of 9 rows; grid skipped"},
+            "2 2 0 0 2",
+            1},
+        // UTF-16 with CR LF, as Windows' Notepad saves it: each line numbered once.
+        FormatCase{"utf16_crlf",
+                   "\xff\xfe" + utf16_little_endian(with_line_ends(
+                                    "title\n1 2\n" + nine_lines(B) + A + "\n", "\r\n")),
+                   {{3, B}, {12, A}},
+                   {"FILE:2: only 2 of 81 cells; line skipped"},
+                   "2 1 1 0 1",
+                   1},
+        // No puzzle at all is no success.
+        FormatCase{"empty", "", {}, {"FILE: no puzzle in this input"}, "0 0 0 0 0", 1},
+        FormatCase{"comments_only",
+                   "# nothing yet\n\n",
+                   {},
+                   {"FILE: no puzzle in this input"},
+                   "0 0 0 0 0",
+                   1}),
     [](const ::testing::TestParamInfo<FormatCase>& info) { return std::string(info.param.name); });
 
 // Grids as generators and the coach write them, each against its one-line form.
@@ -376,7 +469,7 @@ TEST(RateInputs, FilesInTurnWithStandardInputAmongThem) {
     EXPECT_EQ(run.output, HEADER + row(first, 1, A) + row("-", 2, B) + row(grid, 1, B));
     EXPECT_EQ(problems(run, "3 2 1 0 1 1"),
               (std::vector<std::string>{
-                  "-:1: only 2 of 81 cells; line skipped",
+                  "standard input:1: only 2 of 81 cells; line skipped",
                   "masumekuri-rate: cannot open " + missing + ": No such file or directory"}));
     EXPECT_EQ(run.status, 2);  // an input not read outweighs a skipped line
 }
@@ -437,9 +530,10 @@ TEST(RateInputs, ManyShortLinesBeforeTheFirstPuzzle) {
     const ProgramRun from_pipe = rate({}, piped);
     const std::vector<std::string> held = problems(from_pipe, "1 0 1 0 1030");
     ASSERT_EQ(held.size(), 1025u);
-    EXPECT_EQ(held[1023], "-:1024: only 1 of 81 cells; line skipped");
+    EXPECT_EQ(held[1023], "standard input:1024: only 1 of 81 cells; line skipped");
     EXPECT_EQ(held[1024],
-              "-:1025-1030: 6 more short lines, not listed one by one (the input cannot be read "
+              "standard input:1025-1030: 6 more short lines, not listed one by one (the input "
+              "cannot be read "
               "twice); skipped");
     EXPECT_EQ(from_pipe.output, HEADER + row("-", 1031, A));
     EXPECT_EQ(from_pipe.status, 1);

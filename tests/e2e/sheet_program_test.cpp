@@ -309,8 +309,8 @@ TEST(SheetAnswers, APuzzleWithoutExactlyOneSolutionIsDrawnAndMarkedWithoutAnAnsw
         sheet({}, piped_input(proper + "\n" + two_solutions + "\n" + repeated + "\n"));
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.errors,
-              "-:2: puzzle 2 has more than one solution; drawn without an answer\n"
-              "-:3: puzzle 3 has no solution; drawn without an answer\n");
+              "standard input:2: puzzle 2 has more than one solution; drawn without an answer\n"
+              "standard input:3: puzzle 3 has no solution; drawn without an answer\n");
     const Sheet drawn = read_sheet(run.output);
     EXPECT_EQ(drawn.puzzles, (std::vector<std::string>{proper, two_solutions, repeated}));
     EXPECT_EQ(drawn.answers.at(1).solution.size(), 81u);
@@ -364,6 +364,57 @@ TEST(SheetInput, EveryFormatTheRaterReadsGivesItsPuzzles) {
     EXPECT_EQ(read_sheet(run.output).puzzles,
               (std::vector<std::string>{lines_of(puzzles)[0], lines_of(puzzles)[1],
                                         lines_of(puzzles)[0]}));
+}
+
+// What the rater reads, the sheet draws; where no puzzle is in the file, none is made up,
+// each line that holds part of one is named, and the run ends with status 1.
+TEST(SheetInput, NoPuzzleIsMadeUpAndEveryLineThatHoldsPartOfOneIsNamed) {
+    const std::vector<std::string> puzzles = lines_of(made_puzzles("any", 2, 33));
+    const std::string& a = puzzles[0];
+    const std::string& b = puzzles[1];
+    std::string spaced_b;
+    for (const char cell : b) spaced_b += std::string(spaced_b.empty() ? "" : " ") + cell;
+    std::string lettered_a;  // rows labelled A to I
+    for (int row = 0; row < 9; row++) {
+        lettered_a +=
+            std::string(1, static_cast<char>('A' + row)) + " " + a.substr(row * 9, 9) + "\n";
+    }
+    std::string eight_rows_of_b;
+    for (int row = 0; row < 8; row++) eight_rows_of_b += b.substr(row * 9, 9) + "\n";
+    const struct {
+        const char* name;
+        std::string bytes;
+        std::vector<std::string> drawn;
+        std::string errors;
+    } cases[] = {
+        {"lines_a_cell_short",
+         a.substr(0, 80) + "\n" + b.substr(1) + "\n",
+         {},
+         "standard input:1: only 80 of 81 cells; line skipped\nstandard input:2: only 80 of 81 "
+         "cells; line skipped\n"},
+        {"lines_of_27",
+         a.substr(0, 27) + "\n" + a.substr(27, 27) + "\n" + a.substr(54) + "\n# " + b + "\n",
+         {},
+         "standard input:1: only 27 of 81 cells; line skipped\nstandard input:2: only 27 of 81 "
+         "cells; line skipped\n"
+         "standard input:3: only 27 of 81 cells; line skipped\n"},
+        {"numbers_in_text",
+         "root:x:0:0:root:/root:/bin/bash\n",
+         {},
+         "masumekuri-sheet: no puzzle in the input; the sheet is empty\n"},
+        {"labels_letters_and_a_rule",
+         "Puzzle 3: " + spaced_b + "\n\n" + lettered_a + "\n" + eight_rows_of_b + "=====\n" +
+             lettered_a,
+         {b, a, a},
+         "standard input:13: only 8 of 9 rows; grid skipped\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ProgramRun run = sheet({}, piped_input(c.bytes));
+        EXPECT_EQ(read_sheet(run.output).puzzles, c.drawn);
+        EXPECT_EQ(run.errors, c.errors);
+        EXPECT_EQ(run.status, 1);
+    }
 }
 
 TEST(SheetPages, PuzzlesAndAnswersGoSoManyAPageTheAnswersOnPagesOfTheirOwn) {
@@ -512,11 +563,12 @@ TEST(SheetFailures, OutputThatCannotBeWrittenOrInputThatCannotBeOpenedFailsTheRu
     const ProgramRun cut = sheet({"--no-answers"}, piped_input(too_many));
     EXPECT_EQ(cut.status, 1);
     EXPECT_EQ(cut.errors,
-              "-:1001: a sheet holds at most 1000 puzzles; this one and the rest are left out\n");
+              "standard input:1001: a sheet holds at most 1000 puzzles; this one and the rest are "
+              "left out\n");
     EXPECT_EQ(read_sheet(cut.output).puzzles.size(), 1000u);
 
     const ProgramRun skipped = sheet({}, piped_input("12345\n" + made_puzzles("any", 1, 82)));
     EXPECT_EQ(skipped.status, 1);
-    EXPECT_EQ(skipped.errors, "-:1: only 5 of 81 cells; line skipped\n");
+    EXPECT_EQ(skipped.errors, "standard input:1: only 5 of 81 cells; line skipped\n");
     EXPECT_EQ(read_sheet(skipped.output).puzzles.size(), 1u);
 }

@@ -44,6 +44,20 @@ std::string spaced(const std::string& digits, const std::string& separator) {
     return text;
 }
 
+// UTF-16 with the high byte first: each byte of the text after a NUL.
+std::string utf16_big_endian(const std::string& text) {
+    std::string bytes;
+    for (const char c : text) bytes += std::string(1, '\0') + c;
+    return bytes;
+}
+
+// ... and with the low byte first.
+std::string utf16_little_endian(const std::string& text) {
+    std::string bytes;
+    for (const char c : text) bytes += std::string(1, c) + '\0';
+    return bytes;
+}
+
 struct LineCase {
     const char* name;
     std::string bytes;  // one line, its line feed included when it has one
@@ -95,6 +109,15 @@ INSTANTIATE_TEST_SUITE_P(
                  DIGITS.substr(0, 80)},
         LineCase{"label_and_eighty_cells", "Puzzle 3: " + DIGITS.substr(1) + "\n", LINE_SHORT,
                  DIGITS.substr(1)},
+        // A letter after a few cells in a line that starts with a letter: they were the
+        // label's number, never a cell.
+        LineCase{"label_and_spaced_cells", "Puzzle 3: " + spaced(DIGITS, " ") + "\n", LINE_PUZZLE,
+                 DIGITS},
+        LineCase{"label_of_two_numbers_and_spaced_cells",
+                 "Puzzle 12, level 3: " + spaced(DIGITS, " ") + "\n", LINE_PUZZLE, DIGITS},
+        LineCase{"label_and_eighty_spaced_cells_and_a_rating",
+                 "Puzzle 3: " + spaced(DIGITS.substr(0, 80), " ") + " rated 3.4\n", LINE_SHORT,
+                 DIGITS.substr(0, 80)},
         // "#" ends the cells: the digits after it are a comment.
         LineCase{"hash_inside_the_cells", DIGITS.substr(0, 40) + " # " + DIGITS.substr(40) + "\n",
                  LINE_SHORT, DIGITS.substr(0, 40)},
@@ -107,12 +130,24 @@ INSTANTIATE_TEST_SUITE_P(
         // A letter never stands in a row. After the cells and a blank it ends them.
         LineCase{"row_with_a_label", "400000080   row 1\n", LINE_SHORT, "400000080"},
         LineCase{"row_with_commas", "4,0,0,0,0,0,0,8,0\n", LINE_SHORT, "400000080"},
-        LineCase{"row_with_a_label_before", "Row 1: 4 0 0 0 0 0 0 8 0\n", LINE_SHORT, "1400000080"},
+        LineCase{"row_with_a_label_before", "Row 1: 4 0 0 0 0 0 0 8 0\n", LINE_SHORT, "400000080"},
+        LineCase{"row_with_a_numbered_label", "Row 1: 400000080\n", LINE_SHORT, "400000080"},
+        LineCase{"row_with_a_label_and_commas", "A 4,0,0,0,0,0,0,8,0\n", LINE_SHORT, "400000080"},
+        // ... but one letter alone before them labels a row.
+        LineCase{"row_with_a_letter", "A 000000040\n", LINE_ROW, "000000040"},
+        LineCase{"row_with_a_letter_and_a_colon", "I: 809030050\r\n", LINE_ROW, "809030050"},
+        LineCase{"row_readable_with_a_letter", "b) . 1 5 | . 2 . | . 6 9\n", LINE_ROW, "015020069"},
         // Before the cells it makes a heading of a line with a few cells or one number.
         LineCase{"heading_numbered", "Grid 01\n", LINE_HEADING, "01"},
         LineCase{"heading_of_nine_digits", "Game 123456789\r\n", LINE_HEADING, "123456789"},
-        LineCase{"heading_with_numbers", "Puzzle 12, level 3 >\n", LINE_HEADING, "123"},
-        LineCase{"heading_in_japanese", "第1問\n", LINE_HEADING, "1"},
+        LineCase{"heading_of_two_letters", "AB 000000040\n", LINE_HEADING, "000000040"},
+        LineCase{"heading_of_words_and_numbers", "Puzzle 12, level 3 >\n", LINE_TEXT, ""},
+        LineCase{"heading_in_japanese", "第1問\n", LINE_TEXT, ""},
+        LineCase{"heading_in_japanese_numbered", "問題 12\n", LINE_HEADING, "12"},
+        // A NUL is nothing: UTF-16 reads as the ASCII it holds, in either byte order.
+        LineCase{"utf16_big_endian_row", utf16_big_endian("4 0 0|0 0 0|0 8 0\r\n"), LINE_ROW,
+                 "400000080"},
+        LineCase{"utf16_big_endian_puzzle", utf16_big_endian(DIGITS + "\n"), LINE_PUZZLE, DIGITS},
         LineCase{"rule_qqwing", "-------|-------|-------\n", LINE_RULE, ""},
         LineCase{"rule_sudoku", "-------+-------+-------\r\n", LINE_RULE, ""},
         LineCase{"rule_of_every_kind", " =*=*= \t+-|-+ # bands\n", LINE_RULE, ""},
@@ -198,6 +233,12 @@ TEST(LineFormatEnd, LineFeedCarriageReturnOrBoth) {
         // After the 81st cell the end is still found, whichever it is.
         {DIGITS + "1\r" + row + "\r", {std::to_string(LINE_PUZZLE) + ":" + DIGITS, r}},
         {DIGITS + " x\r\n" + row, {std::to_string(LINE_PUZZLE) + ":" + DIGITS, r}},
+        // In UTF-16 a NUL stands between CR and LF: still one line end.
+        {utf16_little_endian(row + "\r\n" + rule + "\r\n\r\n" + row + "\r\n"), {r, u, blank, r}},
+        {utf16_little_endian(row + "\r" + row + "\n" + row), {r, r, r}},
+        {utf16_little_endian(DIGITS + "\r\n" + row),
+         {std::to_string(LINE_PUZZLE) + ":" + DIGITS, r}},
+        {utf16_big_endian(row + "\r\n" + row + "\r\n"), {r, r}},
     };
     for (const auto& c : cases) {
         for (const std::size_t piece : {c.bytes.size(), std::size_t{1}, std::size_t{10}}) {

@@ -253,9 +253,9 @@ TEST(RateLinesInJapanese, SummaryAndProgress) {
                   format_summary(line, sizeof line, {1, 1, 0, 0, 1, 2}, 0.25);
                   return lines + line;
               }),
-              "masumekuri-rate: 300問を評価（完成227、行き詰まり73、不正2）、読み飛ばし4件、"
+              "masumekuri-rate: 300問を評価（完成227、行き詰まり73、規則違反2）、読み飛ばし4件、"
               "1.500秒（毎秒200問）\n"
-              "masumekuri-rate: 1問を評価（完成1、行き詰まり0、不正0）、読み飛ばし1件、"
+              "masumekuri-rate: 1問を評価（完成1、行き詰まり0、規則違反0）、読み飛ばし1件、"
               "0.250秒（毎秒4問）、読めなかった入力2件");
     EXPECT_EQ(in_japanese([] {
                   char line[256];

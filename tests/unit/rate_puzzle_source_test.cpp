@@ -56,6 +56,36 @@ std::string labelled_rows(const std::string& digits) {
     return text;
 }
 
+// Each row with a letter before it, A to I.
+std::string rows_with_letters(const std::string& digits) {
+    std::string text;
+    for (int row = 0; row < 9; row++) {
+        text +=
+            std::string(1, static_cast<char>('A' + row)) + " " + digits.substr(row * 9, 9) + "\n";
+    }
+    return text;
+}
+
+// The cells with a space between each two.
+std::string spaced(const std::string& digits) {
+    std::string text;
+    for (const char digit : digits) text += std::string(text.empty() ? "" : " ") + digit;
+    return text;
+}
+
+std::string with_dots(const std::string& digits) {
+    std::string text = digits;
+    for (char& c : text) c = c == '0' ? '.' : c;
+    return text;
+}
+
+// UTF-16 with the low byte first.
+std::string utf16_little_endian(const std::string& text) {
+    std::string bytes;
+    for (const char c : text) bytes += std::string(1, c) + '\0';
+    return bytes;
+}
+
 // Three lines of 27 cells: no line of 81 and no row of 9, so only the coach's reading
 // sees a puzzle.
 std::string three_lines(const std::string& digits) {
@@ -235,6 +265,30 @@ INSTANTIATE_TEST_SUITE_P(
                    {"puzzle 2 " + DIGITS}},
         // A grid is skipped at its first bad row: a label, a tenth cell, an eighth.
         SourceCase{"rows_with_labels", labelled_rows(DIGITS), {"bad row 1 9 text"}},
+        SourceCase{"rows_with_numbered_labels",
+                   "Row 1: " + rows_of(DIGITS, 1) + "Row 2: " + rows_of(DIGITS, 2).substr(10),
+                   {"bad row 1 9 text"}},
+        // ... but a letter alone before each row is a row's label.
+        SourceCase{"rows_with_letters", rows_with_letters(DIGITS), {"puzzle 1 " + DIGITS}},
+        SourceCase{"a_label_before_spaced_cells",
+                   "Puzzle 3: " + spaced(DIGITS) + "\nPuzzle 4: " + spaced(OTHER) + "\n",
+                   {"puzzle 1 " + DIGITS, "puzzle 2 " + OTHER}},
+        // A rule after the eighth row ends no band: the grid ends there, and the next one
+        // is read whole. A grid that rules every row goes on.
+        SourceCase{
+            "rule_after_the_eighth_row",
+            rows_of(DIGITS, 8) + "=====\n" + nine_lines(OTHER) + rows_of(DIGITS, 8) + "*****\n" +
+                nine_lines(OTHER),
+            {"short rows 1 8", "puzzle 10 " + OTHER, "short rows 19 8", "puzzle 28 " + OTHER}},
+        SourceCase{"rule_after_every_row", rows_of(DIGITS, 9, "\n+---+\n"), {"puzzle 1 " + DIGITS}},
+        // UTF-16, with its byte order mark: the lines are numbered as in ASCII.
+        SourceCase{
+            "utf16_crlf_lines",
+            "\xff\xfe" + utf16_little_endian("title\r\n1 2\r\n" + rows_of(DIGITS, 9, "\r\n") +
+                                             DIGITS.substr(3) + "\r\n" + OTHER + "\r\n"),
+            {"short 2 2", "puzzle 3 " + DIGITS, "short 12 78", "puzzle 13 " + OTHER}},
+        SourceCase{
+            "utf8_byte_order_mark", "\xef\xbb\xbf" + nine_lines(DIGITS), {"puzzle 1 " + DIGITS}},
         SourceCase{"two_grids_each_with_a_bad_row",
                    rows_of(DIGITS, 3) + DIGITS.substr(27, 8) + "\n" +
                        rows_of(DIGITS, 9).substr(40) + "\n" + rows_of(OTHER, 6) +
@@ -252,16 +306,46 @@ INSTANTIATE_TEST_SUITE_P(
         // With no line of 9 or 81 cells, the coach's reading; when it comes short, the
         // lines are reported as lines.
         SourceCase{"line_short_of_one_alone", DIGITS.substr(1) + "\n", {"short 1 80"}},
+        // ... and only where it invents nothing: the input holds the puzzle's 81 cells and
+        // no other cell after the last "<" or ">" the coach read.
         SourceCase{"coach_reading_with_a_restart",
-                   "Puzzle 12 >\n" + three_lines(DIGITS) + "solution: " + OTHER.substr(0, 40),
+                   "Puzzle 12 >\n" + three_lines(DIGITS),
                    {"coach's reading", "puzzle 1 " + DIGITS}},
+        SourceCase{"cells_after_the_coach_reading_are_no_coach_reading",
+                   "Puzzle 12 >\n" + three_lines(DIGITS) + "solution: " + OTHER.substr(0, 40),
+                   {"short 2 27", "short 3 27", "short 4 27", "short 5 40"}},
+        SourceCase{
+            "lines_short_of_one_are_no_coach_reading",
+            DIGITS.substr(0, 80) + "\n" + OTHER.substr(0, 80) + "\n" + DIGITS.substr(1) + "\n",
+            {"short 1 80", "short 2 80", "short 3 80"}},
+        SourceCase{
+            "two_puzzles_in_lines_of_27_are_no_coach_reading",
+            three_lines(DIGITS) + three_lines(OTHER),
+            {"short 1 27", "short 2 27", "short 3 27", "short 4 27", "short 5 27", "short 6 27"}},
+        SourceCase{
+            "dotted_puzzles_in_lines_of_27_are_no_coach_reading",
+            three_lines(with_dots(DIGITS)) + three_lines(with_dots(OTHER)),
+            {"short 1 27", "short 2 27", "short 3 27", "short 4 27", "short 5 27", "short 6 27"}},
+        SourceCase{"a_dot_beside_the_digits_is_no_coach_reading",
+                   three_lines(DIGITS) + "v1.\n",
+                   {"short 1 27", "short 2 27", "short 3 27"}},
+        SourceCase{"digits_after_ctrl_z_are_no_coach_reading",
+                   three_lines(DIGITS) + "\x1a" + "7\n",
+                   {"short 1 27", "short 2 27", "short 3 27"}},
+        // Lines of text with a few numbers each, as a password file: no puzzle, and no
+        // line that holds one in part.
+        SourceCase{"numbers_in_text_are_no_coach_reading",
+                   "root:x:0:0:root:/root:/bin/bash\ndaemon:x:1:1:daemon:/usr/sbin:/bin/sh\n"
+                   "games:x:5:60:games:/usr/games:/bin/sh\n",
+                   {}},
         SourceCase{"rows_cut_short_are_no_coach_reading",
                    rows_of(DIGITS, 4) + "\n" + rows_of(DIGITS, 9).substr(40),
                    {"short rows 1 4", "short rows 6 5"}},
-        // The coach's reading sees every byte, comment lines included.
-        SourceCase{"coach_reading_counts_digits_in_a_comment",
+        // The coach's reading sees every byte, comment lines included: a digit there is a
+        // cell it would take.
+        SourceCase{"a_digit_in_a_comment_is_no_coach_reading",
                    "# 1\n" + three_lines(DIGITS),
-                   {"coach's reading", "puzzle 1 1" + DIGITS.substr(0, 80)}},
+                   {"short 2 27", "short 3 27", "short 4 27"}},
         SourceCase{"coach_reading_of_dots",
                    three_lines(DIGITS).replace(0, 1, "."),
                    {"short 1 27", "short 2 27", "short 3 27"}},

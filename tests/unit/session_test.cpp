@@ -7,6 +7,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <vector>
 
 #include "console/narration.h"
 #include "console/reports.h"
@@ -113,6 +114,66 @@ TEST(SessionsSideBySide, EnginesKeepTheirOwnPositions) {
               std::string(reinterpret_cast<const char*>(second_before.board.cells), 81));
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(second.candidates.flags), 729),
               std::string(reinterpret_cast<const char*>(second_before.candidates.flags), 729));
+}
+
+// Where each hint was told to the observer: the output so far, and the hint.
+struct ToldHint {
+    std::size_t output_length;
+    HintKind kind;
+    int row;
+    int column;
+};
+std::vector<ToldHint> told_hints;
+
+void note_hint(Session&, HintKind kind, int row, int column, int) {
+    told_hints.push_back({narrated.size(), kind, row, column});
+}
+
+// The first text of a hint, which names its unit (counted from 1).
+std::string first_text(const ToldHint& hint) {
+    const int r = hint.row + 1;
+    const int c = hint.column + 1;
+    switch (hint.kind) {
+        case HINT_COLUMN_SINGLE:
+            return sjis("\n\n縦" + std::to_string(c) + "列目に注目してください");
+        case HINT_BOX_SINGLE:
+            return sjis("\n\n小領域(" + std::to_string(box_start(hint.row) + 1) + "," +
+                        std::to_string(box_start(hint.column) + 1) + ")に注目してください");
+        default:  // a row single, and the only-value hint, which names its row first
+            return sjis("\n\n横" + std::to_string(r) + "行目に注目してください");
+    }
+}
+
+TEST(HintObserver, IsToldEachHintRightBeforeItsNarration) {
+    rate_after_each_text = false;
+    for (const char* name : {"singles.txt", "mixed_eliminations.txt", "give_up.txt"}) {
+        const Board givens = puzzle_from_file(name);
+        told_hints.clear();
+        narrated.clear();
+        keys_read = 0;
+        Session session;
+        session.hint_dialogue = &console_dialogue;
+        session.key_source = automatic_then_end;
+        session.output_sink = capture_and_maybe_rate;
+        session.hint_observer = note_hint;
+        session.board = givens;
+        derive_candidates(session);
+        try {
+            narrate_hints(session);
+        } catch (const NarrationEnded&) {
+        }
+        const std::string observed = narrated;
+        EXPECT_EQ(observed, narrate(givens)) << name << ": the observer changed the narration";
+        Rating rating;
+        rate_narration(givens, rating);
+        ASSERT_EQ(static_cast<int>(told_hints.size()), rating.hints) << name;
+        for (const ToldHint& hint : told_hints) {
+            const std::string text = first_text(hint);
+            EXPECT_EQ(observed.compare(hint.output_length, text.size(), text), 0)
+                << name << ": told (" << hint.row + 1 << "," << hint.column + 1 << ") kind "
+                << hint.kind << " before other text";
+        }
+    }
 }
 
 }  // namespace

@@ -1,12 +1,13 @@
 #include <errno.h>
-#include <fcntl.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstring>
 
 #include "platform/messages.h"
 #include "platform/platform.h"
 #include "platform/standard_c.h"
+#include "platform/system.h"
 
 // The puzzle file; it stays open until the process ends, and nothing reads it after
 // the last cell.
@@ -28,12 +29,10 @@ static void use_puzzle_descriptor(int descriptor, const char* name) {
     puzzle_stream.length = puzzle_stream.position = 0;
 }
 
+// The stream is only a holder of the descriptor: it is read below, never through stdio.
 void open_puzzle_stream(const char* path) {
-    int descriptor;
-    do descriptor = open(path, O_RDONLY | O_CLOEXEC);
-    while (descriptor < 0 && errno == EINTR);
-    use_puzzle_descriptor(descriptor, path);
-    if (descriptor < 0) report(_("cannot open %s: %s"), path, std::strerror(errno));
+    std::FILE* file = open_file_for_reading(path, false);
+    use_puzzle_descriptor(file != nullptr ? fileno(file) : -1, path);
 }
 
 void open_puzzle_standard_input() {

@@ -1,12 +1,15 @@
 #include "platform/system.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
+#include <cstring>
 
+#include "platform/messages.h"
 #include "platform/standard_c.h"
 
 uint64_t process_id() {
@@ -18,6 +21,28 @@ bool is_terminal(std::FILE* stream) {
 }
 
 void set_binary_mode(std::FILE*) {}
+
+std::FILE* open_file_for_reading(const char* path, bool) {
+    int descriptor;
+    do descriptor = open(path, O_RDONLY | O_CLOEXEC);
+    while (descriptor < 0 && errno == EINTR);
+    std::FILE* file = descriptor < 0 ? nullptr : fdopen(descriptor, "rb");
+    if (file == nullptr) {
+        const int error = errno;
+        if (descriptor >= 0) close(descriptor);
+        report(_("cannot open %s: %s"), path, std::strerror(error));
+    }
+    return file;
+}
+
+FilePosition stream_position(std::FILE* stream) {
+    static_assert(sizeof(off_t) == sizeof(FilePosition), "64-bit file offsets");
+    return ftello(stream);
+}
+
+bool seek_stream(std::FILE* stream, FilePosition position) {
+    return fseeko(stream, static_cast<off_t>(position), SEEK_SET) == 0;
+}
 
 uint64_t regular_file_size(std::FILE* stream) {
     struct stat status;

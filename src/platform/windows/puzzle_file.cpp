@@ -5,6 +5,7 @@
 #include "platform/messages.h"
 #include "platform/platform.h"
 #include "platform/standard_c.h"
+#include "platform/system.h"
 
 // The puzzle file, read in text mode (CR LF arrives as LF); it stays open until the
 // process ends, and nothing reads it after the last cell.
@@ -15,8 +16,7 @@ static bool read_failed = false;      // the end came from a failed read, alread
 
 void open_puzzle_stream(const char* path) {
     puzzle_name = path;
-    puzzle_stream = std::fopen(path, "rt");
-    if (puzzle_stream == nullptr) report(_("cannot open %s: %s"), path, std::strerror(errno));
+    puzzle_stream = open_file_for_reading(path, true);
 }
 
 // Standard input is in text mode already, as a C program's streams start.

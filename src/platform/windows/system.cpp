@@ -8,7 +8,9 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
+#include <cstring>
 
+#include "platform/messages.h"
 #include "platform/standard_c.h"
 
 uint64_t process_id() {
@@ -21,6 +23,21 @@ bool is_terminal(std::FILE* stream) {
 
 void set_binary_mode(std::FILE* stream) {
     _setmode(_fileno(stream), _O_BINARY);
+}
+
+std::FILE* open_file_for_reading(const char* path, bool text_mode) {
+    // "N": the handle is not inherited by programs started later.
+    std::FILE* file = std::fopen(path, text_mode ? "rtN" : "rbN");
+    if (file == nullptr) report(_("cannot open %s: %s"), path, std::strerror(errno));
+    return file;
+}
+
+FilePosition stream_position(std::FILE* stream) {
+    return _ftelli64(stream);
+}
+
+bool seek_stream(std::FILE* stream, FilePosition position) {
+    return _fseeki64(stream, position, SEEK_SET) == 0;
 }
 
 uint64_t regular_file_size(std::FILE* stream) {

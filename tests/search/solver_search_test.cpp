@@ -1,0 +1,119 @@
+// The solver's search held to bounds of positions: on puzzles climbed to make a count stall
+// (stall_puzzles.txt, made by bench/climb_stalls), each in four forms, and on the hardest
+// known puzzles, where a weaker way of choosing branches looks at many more positions.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "board_text.h"
+#include "plain_solver.h"
+#include "solver/solver.h"
+
+namespace {
+
+// A puzzle as the climb left it, then relabelled, transposed and permuted.
+struct ClimbedPuzzle {
+    std::string origin;  // the line that says where it came from
+    std::vector<Board> forms;
+};
+
+std::vector<ClimbedPuzzle> climbed_puzzles(const std::string& path) {
+    std::vector<ClimbedPuzzle> puzzles;
+    std::ifstream in(path);
+    for (std::string line; std::getline(in, line);) {
+        if (line.rfind("# puzzle ", 0) == 0) {
+            puzzles.push_back({line, {}});
+        } else if (line.size() == 81 && !puzzles.empty()) {
+            puzzles.back().forms.push_back(board_of(line));
+        }
+    }
+    return puzzles;
+}
+
+std::vector<Board> puzzles_in(const std::string& path) {
+    std::vector<Board> puzzles;
+    std::ifstream in(path);
+    for (std::string line; std::getline(in, line);) {
+        if (line.size() < 81) continue;
+        std::string cells = line.substr(0, 81);
+        for (char& cell : cells) {
+            if (cell == '.') cell = '0';
+        }
+        puzzles.push_back(board_of(cells));
+    }
+    return puzzles;
+}
+
+// The puzzle that made a count look at 3.5 million positions: 13 givens and no solution, as
+// three digits confined to two cells of a box leave the third cell of their minicolumn none.
+const char* const STALLED_ONCE =
+    "000000000050000000003000000000000103004000000005090800000004350010000000020000000";
+
+// A count looks at no more positions than this on any puzzle of the climbed set, in any
+// form (42 at most today). Before it reasoned about triads and took two ways of choosing
+// branches by turns, some took it 25,104 positions; with one way alone, 10,359.
+constexpr long MOST_POSITIONS = 200;
+
+TEST(SolverSearch, ClimbedPuzzlesTakeFewPositionsInEveryForm) {
+    const std::vector<ClimbedPuzzle> puzzles = climbed_puzzles(TEST_DATA_DIR "/stall_puzzles.txt");
+    ASSERT_GE(puzzles.size(), 20u);
+    for (const ClimbedPuzzle& puzzle : puzzles) {
+        ASSERT_EQ(puzzle.forms.size(), 4u) << puzzle.origin;
+        const int solutions = count_solutions(puzzle.forms[0], 2);
+        for (const Board& form : puzzle.forms) {
+            long positions = 0;
+            EXPECT_EQ(count_solutions(form, 2, &positions), solutions) << text_of(form);
+            EXPECT_LE(positions, MOST_POSITIONS) << puzzle.origin << "\n" << text_of(form);
+        }
+    }
+}
+
+TEST(SolverSearch, TriadsFindTheContradictionWithoutABranch) {
+    long positions = 0;
+    EXPECT_EQ(count_solutions(board_of(STALLED_ONCE), 2, &positions), 0);
+    EXPECT_EQ(positions, 1);
+}
+
+// A solved grid with its first four rows emptied has 1,224 solutions: counting them all takes
+// more positions than a count's first two attempts may look at, so that it starts again,
+// and again, and must still count each solution once.
+TEST(SolverSearch, CountsThatStartAgainCountEachSolutionOnce) {
+    std::string cells =
+        "534678912672195348198342567859761423426853791713924856961537284287419635345286179";
+    for (int cell = 0; cell < 36; cell++) cells[cell] = '0';
+    const Board board = board_of(cells);
+    const int solutions = plain::count_solutions(board, 5000);
+    ASSERT_EQ(solutions, 1224);
+    for (const int limit : {1, 2, 1000, 1224, 1225, 5000}) {
+        long positions = 0;
+        EXPECT_EQ(count_solutions(board, limit, &positions), std::min(limit, solutions)) << limit;
+        if (limit == 5000) {
+            EXPECT_GT(positions, 2048);  // the first attempts, of 1,024 each, were cut short
+        }
+    }
+}
+
+// The positions that counting the hardest known puzzles looks at, all told (757,601 today)
+// and on the hardest of them (744). Branching on the first cell with two candidates, not
+// the one whose digits have the most places among its peers, looks at 83% more; branching
+// on cells alone takes one puzzle to 3,107.
+constexpr long HARDEST_POSITIONS = 775000;
+constexpr long HARDEST_ONE_POSITIONS = 1000;
+
+TEST(SolverSearch, HardestPuzzlesTakeBoundedPositions) {
+    const std::vector<Board> puzzles = puzzles_in(BENCH_DATA_DIR "/hardest_1905.txt");
+    ASSERT_EQ(puzzles.size(), 4877u);
+    long total = 0;
+    for (const Board& puzzle : puzzles) {
+        long positions = 0;
+        ASSERT_EQ(count_solutions(puzzle, 2, &positions), 1) << text_of(puzzle);
+        EXPECT_LE(positions, HARDEST_ONE_POSITIONS) << text_of(puzzle);
+        total += positions;
+    }
+    EXPECT_LE(total, HARDEST_POSITIONS);
+}
+
+}  // namespace
