@@ -68,7 +68,8 @@ static void put_number(int number) {
 
 // Each page is one block, never split: its figures are sized for A4 portrait so that
 // they fit with page 1's title or the answers' heading (12 mm margins leave 186 x 273
-// mm). The fonts: the common Japanese ones first, then what the browser has.
+// mm). An answer's figure is wider than its grid, so that the words of two marked steps
+// fit in few lines. The fonts: the common Japanese ones first, then what the browser has.
 static const char STYLE[] =
     "@page{size:A4 portrait;margin:12mm}\n"
     "html{print-color-adjust:exact;-webkit-print-color-adjust:exact}\n"
@@ -99,14 +100,19 @@ static const char STYLE[] =
     "svg .struck{fill:none;stroke:#000;stroke-width:.5;stroke-dasharray:1.5 1}\n"
     ".per-6 .page,.per-4 .page{grid-template-columns:repeat(2,auto)}\n"
     ".per-6 .puzzle svg{width:72mm;height:72mm}\n"
-    ".per-6 .answer{width:62mm}\n"
+    ".per-6 .answer{width:88mm}\n"
+    ".per-6 .answer svg{width:50mm}\n"
     ".per-4 .puzzle svg{width:85mm;height:85mm}\n"
-    ".per-4 .answer{width:80mm}\n"
+    ".per-4 .answer{width:88mm}\n"
+    ".per-4 .answer svg{width:76mm}\n"
     ".per-2 .puzzle svg{width:110mm;height:110mm}\n"
     ".per-2 .answer{width:100mm}\n"
+    ".per-2 .answer svg{width:84mm}\n"
     ".per-1 .puzzle svg{width:170mm;height:170mm}\n"
     ".per-1 .answer{width:160mm}\n"
-    ".answer svg{width:100%;height:auto}\n";
+    ".per-1 .answer svg{width:150mm}\n"
+    ".answer svg{height:auto}\n"
+    ".answer p.step{font-size:8pt;line-height:4mm}\n";
 
 // Each cell is 10 units; the frame's thick line is half outside the cells.
 static const char GRID_LINES[] =
