@@ -7,7 +7,7 @@
 // The narration's first elimination of one technique, as a lesson sheet shows it: the report
 // the coach prints for it, and the engine's record of what it struck.
 struct FirstElimination {
-    EliminationReport report;  // kind 0 when the narration made no elimination
+    EliminationReport report;  // kind 0 when the narration made no such elimination
     StrikeRecord strikes;
 };
 
