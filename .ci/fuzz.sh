@@ -4,15 +4,13 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-fuzzer_runtime() { ls /usr/lib/llvm-14/lib/clang/*/lib/linux/libclang_rt.fuzzer-"$(uname -m)".a 2>/dev/null; }
 . .ci/packages.sh
 need cmake command -v cmake
-need clang-14 command -v clang++-14
 need libc-bin command -v iconv
-need libclang-rt-14-dev fuzzer_runtime
+need_clang fuzzer asan
 install_needed
 
-cmake -S . -B build-fuzz -DCMAKE_CXX_COMPILER=clang++-14 -DMASUMEKURI_FUZZ=ON \
+cmake -S . -B build-fuzz -DCMAKE_CXX_COMPILER="$CLANG_CXX" -DMASUMEKURI_FUZZ=ON \
     -DMASUMEKURI_SANITIZE=ON -DBUILD_TESTING=OFF -DMASUMEKURI_WERROR=ON
 cmake --build build-fuzz -j"$(nproc)" --target fuzz_puzzle_reader fuzz_engine fuzz_rate_reader \
     fuzz_solver

@@ -53,6 +53,17 @@ for page in "${japanese_pages[@]}"; do
     echo "$page: clean"
 done
 
+echo "+ the maintainer unnamed"
+# Built as root with neither -DMASUMEKURI_MAINTAINER nor DEBFULLNAME and DEBEMAIL: a
+# placeholder that lintian takes (not root@host), and one line that says how to name it.
+env -u DEBFULLNAME -u DEBEMAIL -u NAME -u EMAIL cmake -S . -B "$work/unnamed" -DBUILD_TESTING=OFF \
+    >"$work/unnamed.log" 2>&1 || { cat "$work/unnamed.log"; exit 1; }
+[ "$(grep -c -- '-DMASUMEKURI_MAINTAINER=' "$work/unnamed.log")" = 1 ] ||
+    { echo "configuring with no maintainer named does not say how to name one" >&2; exit 1; }
+grep -qF 'CPACK_DEBIAN_PACKAGE_MAINTAINER "Unnamed builder <unnamed@masumekuri.invalid>"' \
+    "$work/unnamed/CPackConfig.cmake" || { echo "no placeholder maintainer" >&2; exit 1; }
+grep -F -- '-DMASUMEKURI_MAINTAINER=' "$work/unnamed.log"
+
 echo "+ building the program and its Debian package"
 # With the hardening flags Debian builds its own packages with, and CI as the builder
 # named in the Maintainer field (unless the environment names one, as for dch).
@@ -79,6 +90,7 @@ for file in usr/games/masumekuri usr/games/masumekuri-rate usr/games/masumekuri-
     usr/share/man/man6/masumekuri-gen.6 usr/share/man/ja/man6/masumekuri-gen.6 \
     usr/share/man/man6/masumekuri-sheet.6 usr/share/man/ja/man6/masumekuri-sheet.6 \
     usr/share/doc/masumekuri/README.md usr/share/doc/masumekuri/README.ja.md \
+    usr/share/doc/masumekuri/doc/sheet-page1.png usr/share/doc/masumekuri/doc/sheet-page1.ja.png \
     usr/share/doc/masumekuri/LICENSE usr/share/doc/masumekuri/puzzles/singles.txt \
     usr/share/locale/ja/LC_MESSAGES/masumekuri.mo; do
     grep -qx "$file" "$work/installed" || { echo "the install lacks $file" >&2; exit 1; }

@@ -19,6 +19,26 @@ need_build_tools() {
     need util-linux command -v setsid
 }
 
+# The clang that the checked builds (sanitize.sh, fuzz.sh) use: Debian's clang-N packages
+# install side by side, so the version is named here, once.
+CLANG_VERSION=14
+CLANG_CXX=clang++-$CLANG_VERSION
+
+# A runtime library of that clang (asan, fuzzer, ...), found where clang itself says its
+# runtimes are; fails when it is not installed (clang-N only recommends them).
+clang_runtime() {
+    test -f "$("$CLANG_CXX" -print-resource-dir)/lib/linux/libclang_rt.$1-$(uname -m).a"
+}
+
+# The clang and the runtimes named.
+need_clang() {
+    need "clang-$CLANG_VERSION" command -v "$CLANG_CXX"
+    local runtime
+    for runtime in "$@"; do
+        need "libclang-rt-$CLANG_VERSION-dev" clang_runtime "$runtime"
+    done
+}
+
 install_needed() {
     [ ${#missing_packages[@]} -eq 0 ] && return
     apt-get update
@@ -31,7 +51,9 @@ install_needed() {
 # Debian's emscripten finds Debian's acorn only on NODE_PATH where node is not Debian's.
 page_if_emscripten() {
     command -v emcmake >/dev/null 2>&1 || return 0
-    NODE_PATH=/usr/share/nodejs emcmake cmake -S . -B build-web -DMASUMEKURI_WERROR=ON >/dev/null
-    NODE_PATH=/usr/share/nodejs cmake --build build-web -j"$(nproc)" >/dev/null
+    # Called in a command substitution, where errexit does not reach: each step says so.
+    NODE_PATH=/usr/share/nodejs emcmake cmake -S . -B build-web -DMASUMEKURI_WERROR=ON \
+        >/dev/null || return 1
+    NODE_PATH=/usr/share/nodejs cmake --build build-web -j"$(nproc)" >/dev/null || return 1
     echo "$PWD/build-web/masumekuri.html"
 }

@@ -4,24 +4,22 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-sanitizer_runtime() { ls /usr/lib/llvm-14/lib/clang/*/lib/linux/libclang_rt.asan-"$(uname -m)".a; }
 . .ci/packages.sh
 need_build_tools
-need clang-14 command -v clang++-14
-# clang's sanitizer runtimes; clang-14 only recommends them.
-need libclang-rt-14-dev sanitizer_runtime
+need_clang asan ubsan_standalone
 need valgrind command -v valgrind
 need libgtest-dev test -f /usr/include/gtest/gtest.h
 need libgmock-dev test -f /usr/include/gmock/gmock.h
 install_needed
 jobs=$(nproc)
 
-# 1. The whole test suite, sanitized, built with clang (g++ 12 with -fsanitize=address
-# warns wrongly about a test's own operator new and delete). A sanitizer that finds
+# 1. The whole test suite, sanitized and with the code's asserts on (MASUMEKURI_SANITIZE
+# undoes NDEBUG), built with clang (g++ 12 with -fsanitize=address warns wrongly about a
+# test's own operator new and delete). A sanitizer that finds
 # something aborts the process, so its status (134) cannot pass for one of the
 # program's own (0, 1, 2).
 echo "+ sanitizer build and tests"
-cmake -S . -B build-sanitize -DCMAKE_CXX_COMPILER=clang++-14 -DMASUMEKURI_SANITIZE=ON \
+cmake -S . -B build-sanitize -DCMAKE_CXX_COMPILER="$CLANG_CXX" -DMASUMEKURI_SANITIZE=ON \
     -DBUILD_TESTING=ON -DMASUMEKURI_WERROR=ON
 cmake --build build-sanitize -j"$jobs" --target masumekuri masumekuri-rate masumekuri-gen \
     unit_tests e2e_tests

@@ -2,8 +2,10 @@
 # Lesson sheets printed as a teacher prints them: twelve box-line puzzles made by
 # masumekuri-gen, written by masumekuri-sheet, printed to PDF by headless Chromium. Checks
 # the page counts (6 a page with and without answers, 1 a page), that every puzzle and
-# answer is on the page it belongs to (so none was split or pushed on), the title on page
-# 1, the Japanese words under ja_JP.UTF-8, and that page 1 is not blank. Page 1, rendered,
+# answer is on the page it belongs to (so none was split or pushed on), the title and the
+# name line on every page of puzzles and not on the answers', no label on the puzzle pages
+# with --no-labels, a long title whole on its two lines, the Japanese words under
+# ja_JP.UTF-8, and that page 1 is not blank. Page 1, rendered,
 # stays in the build folder as sheet-page1.png (and sheet-page1.ja.png) to look at.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -88,10 +90,36 @@ expect_pages no-answers 2 6 'No\\. %d'
 print one-a-page --per-page 1
 expect_pages one-a-page 24 1 'No\\. %d'
 
-page_text sheet 1 | grep -qF "$title" || fail "the title is not on page 1"
-page_text sheet 2 | grep -qF "$title" && fail "the title is on page 2 too"
+for page in 1 2; do
+    page_text sheet "$page" | grep -qF "$title" || fail "the title is not on page $page"
+done
+page_text sheet 3 | grep -qF "$title" && fail "the title is on page 3, the answers'"
 page_text sheet 3 | grep -qF "First box-line:" || fail "no first step said on page 3, the answers'"
-echo "the title heads page 1; the answers say their first step"
+echo "the title heads every page of puzzles; the answers say their first step"
+
+# A class's sheet: the title and the name line on every page of puzzles, and no label.
+print class --title "$title" --name-line name,class,date --no-labels
+expect_pages class 4 6 'No\\. %d'
+for page in 1 2; do
+    text=$(page_text class "$page")
+    grep -qF "$title" <<<"$text" || fail "class: no title on page $page"
+    grep -qE 'Name +Class +Date' <<<"$text" || fail "class: no name line on page $page"
+    grep -qF "Box-line elimination" <<<"$text" && fail "class: a label on page $page"
+done
+page_text class 3 | grep -qF "Name" && fail "class: a name line on page 3, the answers'"
+echo "class: the title and the name line on every page of puzzles, and no label"
+
+# A title of 80 columns, as long as the sheet takes: it wraps, every word of it on page 1,
+# and the six puzzles still fit.
+long_title="Puzzles for the whole class of year four, box-line week, Monday to Friday, 2026."
+[ ${#long_title} = 80 ] || fail "the long title is ${#long_title} columns, not 80"
+print long-title --title "$long_title"
+expect_pages long-title 4 6 'No\\. %d'
+page_words=$(page_text long-title 1 | tr -s ' \n' '\n\n')
+for word in $long_title; do
+    grep -qxF "$word" <<<"$page_words" || fail "long-title: \"$word\" of the title is not on page 1"
+done
+echo "long-title: 80 columns wrap, nothing cut, the six puzzles fit"
 
 japanese_title='ボックス・ライン 第1回'
 LOCPATH=$work LANG=ja_JP.UTF-8 LANGUAGE= LC_ALL= print sheet.ja --title "$japanese_title"

@@ -12,20 +12,24 @@
 # "simple" allows naked singles alone and accepts few of the puzzles it makes.
 #
 # COUNT puzzles from masumekuri-gen (default 1000) and QQWING_COUNT from qqwing (default
-# 100: qqwing is the slower by far) per timing. The time is CPU time, user plus
-# system, the best of three runs (masumekuri-gen with seeds 1, 2 and 3): on a shared
-# machine it varies far less than the time on the clock.
+# 100: qqwing is the slower by far) per run. The time is CPU time, user plus system, read
+# from the kernel for each finished run (bench/cpu_seconds.py): the median of ROUNDS
+# rounds (default 5), each round running the two in turn, with the spread beside it.
+# masumekuri-gen takes the round's number as its seed; qqwing has no seed and takes its
+# own from the clock, so its spread is that of its puzzles too.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 . .ci/packages.sh
 need qqwing command -v qqwing
-need time test -x /usr/bin/time
+need python3 command -v python3
 install_needed
+. bench/cpu_rounds.sh
 
 gen=${1:-build/masumekuri-gen}
 count=${COUNT:-1000}
 qqwing_count=${QQWING_COUNT:-100}
+rounds=${ROUNDS:-5}
 if [ ! -x "$gen" ]; then
     echo "no generator at $gen; build it first: cmake --build build --target masumekuri-gen" >&2
     exit 2
@@ -33,37 +37,42 @@ fi
 out=$(mktemp)
 trap 'rm -f "$out"' EXIT
 
-# Best CPU seconds of three runs of a command; the run's number (1..3) replaces RUN in its
-# arguments. Each run must write `lines` lines.
-cpu_seconds() {
-    local lines=$1 best="" run seconds
+# The CPU seconds of one run, which must write `lines` lines.
+counted_cpu() {
+    local lines=$1 seconds
     shift
-    for run in 1 2 3; do
-        seconds=$(/usr/bin/time -f '%U %S' "${@//RUN/$run}" 2>&1 >"$out" | tail -n 1 |
-            awk '{ print $1 + $2 }')
-        if [ "$(wc -l <"$out")" -ne "$lines" ]; then
-            echo "$*: $(wc -l <"$out") lines, $lines expected" >&2
-            exit 1
-        fi
-        if [ -z "$best" ] || awk -v a="$seconds" -v b="$best" 'BEGIN { exit !(a < b) }'; then
-            best=$seconds
-        fi
-    done
-    echo "$best"
+    seconds=$(cpu /dev/null "$out" "$@")
+    if [ "$(wc -l <"$out")" -ne "$lines" ]; then
+        echo "$*: $(wc -l <"$out") lines, $lines expected" >&2
+        exit 1
+    fi
+    echo "$seconds"
 }
 
-printf '%-34s %9s %-46s %9s %7s\n' masumekuri-gen puzzles/s qqwing puzzles/s ratio
+describe_run "$rounds"
+printf '%-34s %9s %5s %-40s %9s %5s %6s\n' masumekuri-gen puzzles/s ± qqwing puzzles/s ± ratio
 compare() {
-    local gen_options=$1 qqwing_options=$2 gen_seconds qqwing_seconds
-    # shellcheck disable=SC2086
-    gen_seconds=$(cpu_seconds "$count" "$gen" --count "$count" $gen_options --seed RUN)
-    # shellcheck disable=SC2086
-    qqwing_seconds=$(cpu_seconds "$qqwing_count" qqwing --generate "$qqwing_count" \
-        $qqwing_options --one-line)
-    awk -v g="$gen_options" -v q="$qqwing_options" -v n="$count" -v m="$qqwing_count" \
-        -v a="$gen_seconds" -v b="$qqwing_seconds" 'BEGIN {
-        rate = n / (a > 0 ? a : 0.001); qrate = m / (b > 0 ? b : 0.001)
-        printf "%-34s %9.0f %-46s %9.1f %7.1f\n", g, rate, q, qrate, rate / qrate }'
+    local gen_options=$1 qqwing_options=$2 round program g q
+    local gen_times=() qqwing_times=()
+    for round in $(seq "$rounds"); do
+        for program in $(in_turn "$round" gen qqwing); do
+            # shellcheck disable=SC2086
+            case $program in
+                gen) gen_times+=("$(counted_cpu "$count" "$gen" --count "$count" \
+                    $gen_options --seed "$round")") ;;
+                qqwing) qqwing_times+=("$(counted_cpu "$qqwing_count" qqwing --generate \
+                    "$qqwing_count" $qqwing_options --one-line)") ;;
+            esac
+        done
+    done
+    g=$(median_spread "${gen_times[@]}")
+    q=$(median_spread "${qqwing_times[@]}")
+    awk -v go="$gen_options" -v qo="$qqwing_options" -v n="$count" -v m="$qqwing_count" \
+        -v g="$g" -v q="$q" 'BEGIN {
+        split(g, gs, " "); split(q, qs, " ")
+        rate = n / gs[1]; qrate = m / qs[1]
+        printf "%-34s %9.0f %4.1f%% %-40s %9.1f %4.1f%% %6.1f\n",
+            go, rate, gs[2], qo, qrate, qs[2], rate / qrate }'
 }
 compare "--needs box-line --symmetry none" "--difficulty intermediate --symmetry none"
 compare "--needs singles" "--difficulty easy --symmetry rotate180"

@@ -32,6 +32,9 @@ endif()
 install(TARGETS masumekuri masumekuri-rate masumekuri-gen masumekuri-sheet
         RUNTIME DESTINATION ${games_destination})
 install(FILES README.md README.ja.md LICENSE DESTINATION ${doc_destination})
+# The pictures the READMEs show, where their links find them.
+file(GLOB readme_pictures CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/doc/*.png)
+install(FILES ${readme_pictures} DESTINATION ${doc_destination}/doc)
 
 # The samples a player can try; benchmark.txt is the benchmark's input, not one of them.
 file(GLOB sample_puzzles CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/puzzles/*.txt)

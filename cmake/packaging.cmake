@@ -23,16 +23,13 @@ if(WIN32)
 else()
     set(CPACK_GENERATOR DEB)
     set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
-    # The Maintainer field names whoever builds the package. By default it is taken as
-    # Debian's own tools (dch, debuild) take it: the name from DEBFULLNAME (else NAME),
-    # the address from DEBEMAIL (else EMAIL), and where they are not set, the login name
-    # and login@host.
-    set(login "$ENV{LOGNAME}")
-    if(login STREQUAL "")
-        execute_process(COMMAND id -un OUTPUT_VARIABLE login OUTPUT_STRIP_TRAILING_WHITESPACE
-                        ERROR_QUIET)
-    endif()
-    cmake_host_system_information(RESULT host QUERY FQDN)
+    # The Maintainer field names whoever builds the package: MASUMEKURI_MAINTAINER, else as
+    # Debian's own tools (dch, debuild) take it, the name from DEBFULLNAME (else NAME) and
+    # the address from DEBEMAIL (else EMAIL). What is not named is said in a placeholder
+    # that lintian takes (a login such as root, or a host without a domain, it does not),
+    # and configuring says, in one line, how to name it.
+    set(MASUMEKURI_MAINTAINER "" CACHE STRING "The Debian package's Maintainer field, \"Name \
+<address>\" of whoever builds the package (default: DEBFULLNAME and DEBEMAIL, as dch takes them)")
     # The first of the variables that is set and not empty, else `otherwise`.
     function(first_set result otherwise)
         foreach(variable IN LISTS ARGN)
@@ -43,12 +40,24 @@ else()
         endforeach()
         set(${result} "${otherwise}" PARENT_SCOPE)
     endfunction()
-    first_set(maintainer_name "${login}" DEBFULLNAME NAME)
-    first_set(maintainer_address "${login}@${host}" DEBEMAIL EMAIL)
-    set(MASUMEKURI_MAINTAINER "${maintainer_name} <${maintainer_address}>"
-        CACHE STRING "The Debian package's Maintainer field, \"Name <address>\" of whoever \
-builds the package (default: DEBFULLNAME and DEBEMAIL, as dch takes them)")
-    set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${MASUMEKURI_MAINTAINER}")
+    set(maintainer "${MASUMEKURI_MAINTAINER}")
+    if(maintainer STREQUAL "")
+        first_set(maintainer_name "" DEBFULLNAME NAME)
+        first_set(maintainer_address "" DEBEMAIL EMAIL)
+        if(maintainer_name STREQUAL "" OR maintainer_address STREQUAL "")
+            if(maintainer_name STREQUAL "")
+                set(maintainer_name "Unnamed builder")
+            endif()
+            if(maintainer_address STREQUAL "")
+                set(maintainer_address "unnamed@masumekuri.invalid")
+            endif()
+            message(STATUS "The Debian package's maintainer is \"${maintainer_name} "
+                           "<${maintainer_address}>\": name yours with -DMASUMEKURI_MAINTAINER=\""
+                           "Name <address>\" or DEBFULLNAME and DEBEMAIL")
+        endif()
+        set(maintainer "${maintainer_name} <${maintainer_address}>")
+    endif()
+    set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${maintainer}")
     set(CPACK_DEBIAN_PACKAGE_SECTION games)
     set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
     set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)

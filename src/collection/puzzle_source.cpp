@@ -5,10 +5,8 @@
 
 #include "collection/line_format.h"
 #include "model/puzzle_text.h"
+#include "platform/platform.h"
 #include "platform/system.h"
-
-// The coach's puzzle file ends at a byte 26 (Ctrl+Z), as a text file does on its console.
-enum { GRID_END_MARK = 26 };
 
 namespace {
 
@@ -136,7 +134,7 @@ static struct {
 // that the reader notes) can change the coach's reading or the cells counted beside it;
 // the rest are passed over here without a call, since binary garbage may hold little else.
 static bool may_change_coach_reading(unsigned char byte) {
-    return byte == GRID_END_MARK || (byte >= '.' && byte <= '>');
+    return byte == END_OF_FILE_MARK || (byte >= '.' && byte <= '>');
 }
 
 static bool could_be_cell(unsigned char byte) {
@@ -151,7 +149,7 @@ static void feed_coach_reading(const unsigned char* bytes, std::size_t length) {
         if (could_be_cell(byte) && reading.cells_since_mark <= 81) reading.cells_since_mark++;
         if (!reading.coach_open) continue;
         if (byte == '<' || byte == '>') reading.cells_since_mark = 0;
-        if (byte == GRID_END_MARK || take_cell_byte(reading.coach, reading.coach_cells, byte)) {
+        if (byte == END_OF_FILE_MARK || take_cell_byte(reading.coach, reading.coach_cells, byte)) {
             reading.coach_open = false;
         }
     }

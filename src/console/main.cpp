@@ -15,13 +15,11 @@ int main(int argc, char** argv) {
     session.hint_dialogue = &console_dialogue;
     const int operands = read_arguments(argc, argv);
 
-    // Exactly one operand, the puzzle file or "-" for standard input; anything else
-    // reads as a short input.
-    if (operands != 1) {
-        write_usage_line();
-    } else if (std::strcmp(argv[1], "-") == 0) {
+    // Exactly one operand, the puzzle file or "-" for standard input; with any other
+    // count (said on standard error) the input reads as short.
+    if (operands == 1 && std::strcmp(argv[1], "-") == 0) {
         open_puzzle_standard_input();
-    } else {
+    } else if (operands == 1) {
         open_puzzle_stream(argv[1]);
     }
 

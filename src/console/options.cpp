@@ -1,23 +1,19 @@
 #include "console/options.h"
 
-#include <cstdio>
-
 #include "platform/command_line.h"
 #include "platform/messages.h"
 
 namespace {
 
-// The usage, the puzzle file, the keys and the exit statuses. It stands alone, so it
-// starts at the beginning of a line and ends its last line.
-const char HELP[] =
+// The puzzle file, the keys and the exit statuses, around the options.
+const char ABOUT[] =
+    // TRANSLATORS: lines of at most 80 columns.
+    N_("Reads a Sudoku puzzle and explains in Japanese, one hint at a time, which cell\n"
+       "the next digit goes in and why. A PUZZLE-FILE of - reads standard input.\n");
+
+const char MORE[] =
     // TRANSLATORS: lines of at most 80 columns; the columns of the key table line up.
-    N_("usage: masumekuri PUZZLE-FILE\n"
-       "       masumekuri -              (reads the puzzle from standard input)\n"
-       "       masumekuri --help | --version\n"
-       "Reads a Sudoku puzzle and explains in Japanese, one hint at a time, which cell\n"
-       "the next digit goes in and why.\n"
-       "\n"
-       "Puzzle file\n"
+    N_("Puzzle file\n"
        "  81 digits, from the top-left cell to the right, row after row; 0 is an empty\n"
        "  cell (\".\" is not). Every other character is skipped.\n"
        "\n"
@@ -33,21 +29,22 @@ const char HELP[] =
        "  1  the narration came to its end\n"
        "  2  the run failed (no puzzle file, a file that cannot be read, too few digits)\n");
 
-// The one-line usage, after a mistake or a wrong number of puzzle files.
-const char USAGE_LINE[] =
-    N_("usage: masumekuri PUZZLE-FILE (- reads standard input; or --help, --version)\n");
-
 // The coach has no options of its own; the reader answers --help and --version.
-const CommandLine coach_command_line = {
-    "masumekuri " MASUMEKURI_VERSION "\n", HELP, USAGE_LINE, nullptr, 0, true,
+const CommandLine COACH_COMMAND_LINE = {
+    "masumekuri", MASUMEKURI_VERSION, N_("PUZZLE-FILE"), ABOUT, MORE, nullptr, 0,
 };
 
 }  // namespace
 
-void write_usage_line() {
-    std::fputs(_(USAGE_LINE), stderr);
-}
-
 int read_arguments(int argc, char** argv) {
-    return read_operands(coach_command_line, argc, argv);
+    const int operands = read_operands(COACH_COMMAND_LINE, argc, argv);
+    if (operands == 1) return operands;
+    // As after a mistake in an option; the run goes on to the short input.
+    if (operands == 0) {
+        report(_("no puzzle file named"));
+    } else {
+        report(_("%d puzzle files named; the coach reads one"), operands);
+    }
+    write_usage(COACH_COMMAND_LINE);
+    return operands;
 }

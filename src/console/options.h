@@ -6,7 +6,5 @@
 
 // Answers --help and --version and ends the run on a mistake (both through the shared
 // option reader); returns how many operands there are, gathered at argv[1], argv[2], ...
+// When there is not exactly one, says so, with the usage, on standard error.
 int read_arguments(int argc, char** argv);
-
-// The one-line usage on standard error.
-void write_usage_line();

@@ -63,5 +63,7 @@ void read_puzzle(Session& session) {
     }
     print_text(session, TEXT_SHORT_INPUT);
     if (!puzzle_stream_failed()) report_too_few_digits(reader);
+    flush_output();
+    end_open_line_on_terminal();
     exit_process(EXIT_RUN_FAILED);
 }

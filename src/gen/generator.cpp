@@ -65,23 +65,66 @@ void dig(const Board& solution, Symmetry symmetry, RandomSource& random, Board& 
 bool narration_fits(const Board& puzzle, Needs needs) {
     Rating rating;
     rate_narration(puzzle, rating);
-    if (!rating.finished) return false;
+    const NarrationClass found = narration_class(rating);
     switch (needs) {
         case NEEDS_SINGLES:
-            return rating.advanced == 0;
+            return found == CLASS_BASIC_MOVES;
         case NEEDS_BOX_LINE:
-            return rating.box_line > 0 && rating.hidden_pairs == 0;
+            return found == CLASS_BOX_LINE;
+        case NEEDS_TWINS:
+            return found == CLASS_TWINS;
+        case NEEDS_BOTH:
+            return found == CLASS_BOTH;
         case NEEDS_HIDDEN_PAIRS:
-            return rating.hidden_pairs > 0;
+            return found == CLASS_TWINS || found == CLASS_BOTH;
         case NEEDS_ANY:
             break;
     }
-    return true;
+    return found != CLASS_NEEDS_MORE;
 }
 
-bool try_puzzle(Needs needs, Symmetry symmetry, RandomSource& random, Board& puzzle) {
+static int count_givens(const Board& puzzle) {
+    int givens = 0;
+    for (const int8_t cell : puzzle.cells) givens += cell >= 0;
+    return givens;
+}
+
+bool put_back_givens(const Board& solution, Symmetry symmetry, Needs needs, int givens,
+                     RandomSource& random, Board& puzzle) {
+    const bool half_turn = symmetry == SYMMETRY_HALF_TURN;
+    int count = count_givens(puzzle);
+    // With the half turn every pair adds two: only the centre cell can make up an odd
+    // difference.
+    if (count > givens || (half_turn && (givens - count) % 2 == 1 && puzzle.cells[40] >= 0)) {
+        return false;
+    }
+    const int first_cells = half_turn ? 41 : 81;
+    int order[81];
+    for (int i = 0; i < first_cells; i++) order[i] = i;
+    shuffle(random, order, first_cells);
+    for (int i = 0; i < first_cells && count < givens; i++) {
+        const int cell = order[i];
+        const int mirror = half_turn ? 80 - cell : cell;
+        const int added = mirror == cell ? 1 : 2;
+        if (puzzle.cells[cell] >= 0 || count + added > givens) continue;
+        // A given from the one solution keeps it the one solution; only the narration
+        // can change.
+        puzzle.cells[cell] = solution.cells[cell];
+        puzzle.cells[mirror] = solution.cells[mirror];
+        if (narration_fits(puzzle, needs)) {
+            count += added;
+        } else {
+            puzzle.cells[cell] = -1;
+            puzzle.cells[mirror] = -1;
+        }
+    }
+    return count == givens;
+}
+
+bool try_puzzle(Needs needs, Symmetry symmetry, int givens, RandomSource& random, Board& puzzle) {
     Board solution;
     fill_grid(solution, random);
     dig(solution, symmetry, random, puzzle);
-    return narration_fits(puzzle, needs);
+    if (!narration_fits(puzzle, needs)) return false;
+    return givens == 0 || put_back_givens(solution, symmetry, needs, givens, random, puzzle);
 }

@@ -1,16 +1,19 @@
-// Puzzles made to order: proper (one solution), minimal, and finished by the coach's own
-// narration with the techniques asked for.
+// Puzzles made to order: proper (one solution), minimal unless givens are put back, and
+// finished by the coach's own narration with the techniques asked for.
 #pragma once
 
 #include "model/puzzle.h"
 #include "solver/random.h"
 
-// What the coach's narration in automatic mode must do with a puzzle.
+// What the coach's narration in automatic mode must do with a puzzle: finish it, in one
+// class of rating/rating.h or in any.
 enum Needs {
-    NEEDS_ANY,           // finish it
-    NEEDS_SINGLES,       // finish it with hidden and naked singles alone
-    NEEDS_BOX_LINE,      // finish it, with a box-line report and no hidden-pair report
-    NEEDS_HIDDEN_PAIRS,  // finish it, with a hidden-pair report
+    NEEDS_ANY,
+    NEEDS_SINGLES,       // CLASS_BASIC_MOVES
+    NEEDS_BOX_LINE,      // CLASS_BOX_LINE
+    NEEDS_TWINS,         // CLASS_TWINS
+    NEEDS_BOTH,          // CLASS_BOTH
+    NEEDS_HIDDEN_PAIRS,  // at least one twins report: CLASS_TWINS or CLASS_BOTH
 };
 
 enum Symmetry {
@@ -33,5 +36,13 @@ void dig(const Board& solution, Symmetry symmetry, RandomSource& random, Board& 
 // does what `needs` asks for.
 bool narration_fits(const Board& puzzle, Needs needs);
 
-// One try of all three steps; true when the puzzle passed the check.
-bool try_puzzle(Needs needs, Symmetry symmetry, RandomSource& random, Board& puzzle);
+// Put back: givens of the solution, in random order (with SYMMETRY_HALF_TURN, a cell and
+// its mirror at once), until the puzzle has `givens`; each only if the narration still
+// does what `needs` asks for. False when the puzzle has more givens already, or runs out
+// of cells that keep it fitting. The solution stays the only one.
+bool put_back_givens(const Board& solution, Symmetry symmetry, Needs needs, int givens,
+                     RandomSource& random, Board& puzzle);
+
+// One try of all the steps (put back only when `givens` is not 0); true when the puzzle
+// passed the check.
+bool try_puzzle(Needs needs, Symmetry symmetry, int givens, RandomSource& random, Board& puzzle);

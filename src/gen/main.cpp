@@ -1,6 +1,6 @@
 // masumekuri-gen: Sudoku puzzles made to order for the coach. Each has one solution, no
-// given to spare, and a narration by the coach that finishes it with the techniques asked
-// for; masumekuri-gen | masumekuri - plays one at once.
+// given to spare (unless --givens puts some back), and a narration by the coach that finishes it
+// with the techniques asked for; masumekuri-gen | masumekuri - plays one at once.
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -72,10 +72,30 @@ static void report_summary() {
     report("%s%s%s", puzzles, in_tries, timing);
 }
 
+// After a stop signal: the summary, then the end the signal asked for. A puzzle line that
+// could not be written when the signal came is dropped whole.
+[[noreturn]] static void end_stopped_run(int signal) {
+    report_summary();
+    end_by_signal(signal);
+}
+
+// Every puzzle written is kept, to write none twice, and the set never shrinks: a count
+// whose set could not fit in the computer's memory is refused before the first try, not
+// when memory runs out hours later.
+static void refuse_count_beyond_memory(uint64_t count) {
+    const uint64_t room = puzzle_set_room(physical_memory_size());
+    if (count <= room) return;
+    report(_("--count %llu is more puzzles than this computer's memory can keep apart (each takes "
+             "up to %d bytes, to write none twice): at most %llu"),
+           wide(count), static_cast<int>(PUZZLE_SET_BYTES_PER_PUZZLE), wide(room));
+    exit_process(EXIT_RUN_FAILED);
+}
+
 int main(int argc, char** argv) {
     start_messages("masumekuri-gen");
     GenOptions options;
     read_options(argc, argv, options);
+    refuse_count_beyond_memory(options.count);
     run.count = options.count;
     run.seed = options.seeded ? options.seed : seed_from_clock();
     RandomSource random;
@@ -84,23 +104,21 @@ int main(int argc, char** argv) {
     start_progress_line();
     set_message_hook(clear_progress_line);
     std::atexit(report_summary);
-    // Ctrl+C or a request to terminate ends the run after the try at hand: every puzzle
-    // line is whole, and the summary names the seed that makes them again.
-    note_stop_signals();
+    // Ctrl+C or a request to terminate ends the run after the try at hand, or at once in a
+    // write that waits on a pipe nobody reads: every puzzle line is whole, and the summary
+    // names the seed that makes them again.
+    note_stop_signals(end_stopped_run);
     PuzzleSet written_puzzles;
     while (run.made < run.count && stop_signal_noted() == 0) {
         Board puzzle;
         run.tries++;
-        if (try_puzzle(options.needs, options.symmetry, random, puzzle) &&
+        if (try_puzzle(options.needs, options.symmetry, options.givens, random, puzzle) &&
             add_new_puzzle(written_puzzles, puzzle)) {
             write_puzzle(puzzle, options.dots);
             run.made++;
         }
         show_progress();
     }
-    if (stop_signal_noted() != 0) {
-        report_summary();
-        end_by_signal(stop_signal_noted());
-    }
+    if (stop_signal_noted() != 0) end_stopped_run(stop_signal_noted());
     return EXIT_OK;
 }

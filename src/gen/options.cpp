@@ -6,75 +6,76 @@
 namespace {
 
 // TRANSLATORS: lines of at most 80 columns.
-const char USAGE_TEXT[] =
-    N_("usage: masumekuri-gen [--count N] [--needs singles|box-line|hidden-pairs|any]\n"
-       "                      [--symmetry half-turn|none] [--seed N] [--dots]\n"
-       "See masumekuri-gen --help.\n");
+const char ABOUT[] =
+    N_("Writes N Sudoku puzzles, one a line: 81 digits, 0 for an empty cell. Each has\n"
+       "exactly one solution, and the coach masumekuri finishes it with what --needs\n"
+       "asks for. Without --givens no given is to spare: no pair of mirrored givens\n"
+       "(with --symmetry none, no single given) can be taken away without a second\n"
+       "solution appearing. With --givens N, givens of the solution are put back until\n"
+       "there are N, keeping the symmetry and what --needs asks for: the puzzle is\n"
+       "easier, and no longer minimal.\n");
 
 // TRANSLATORS: lines of at most 80 columns.
-const char HELP_TEXT[] =
-    N_("usage: masumekuri-gen [--count N] [--needs singles|box-line|hidden-pairs|any]\n"
-       "                      [--symmetry half-turn|none] [--seed N] [--dots]\n"
-       "Writes N Sudoku puzzles (default 1), one a line: 81 digits, 0 for an empty\n"
-       "cell. The coach masumekuri finishes each with what --needs asks for:\n"
-       "  singles       hidden and naked singles only\n"
-       "  box-line      at least one box-line elimination, and no hidden pair\n"
-       "  hidden-pairs  at least one hidden pair\n"
-       "  any           the coach finishes it (the default)\n"
-       "Each has exactly one solution and no givens to spare. With --symmetry half-turn\n"
-       "(the default) the givens are symmetric under a half turn of the grid, and no\n"
-       "pair of mirrored givens can be taken away without a second solution appearing;\n"
-       "with --symmetry none, no single given can.\n"
-       "--seed N makes the same puzzles again, on any computer; without it the summary\n"
-       "on standard error names the seed used. --dots writes . for an empty cell.\n"
-       "--help and --version answer and end. See masumekuri-gen(6).\n");
-
-const char VERSION_TEXT[] = "masumekuri-gen " MASUMEKURI_VERSION "\n";
-
-// How a mistake in a value names the words an option takes.
-const char NEEDS_CHOICES[] = N_("singles, box-line, hidden-pairs or any");
-const char SYMMETRY_CHOICES[] = N_("half-turn or none");
+const char MORE[] =
+    N_("Without --seed the summary on standard error names the seed used.\n"
+       "See masumekuri-gen(6).\n");
 
 enum GenOption {
     GEN_COUNT,
     GEN_NEEDS,
     GEN_SYMMETRY,
+    GEN_GIVENS,
     GEN_SEED,
     GEN_DOTS,
 };
 
-const OptionWord needs_words[] = {
-    {"singles", NEEDS_SINGLES},
-    {"box-line", NEEDS_BOX_LINE},
-    {"hidden-pairs", NEEDS_HIDDEN_PAIRS},
-    {"any", NEEDS_ANY},
-    {nullptr, 0},
+// The classes of the lesson sheet, one to one.
+const OptionWord NEEDS_WORDS[] = {
+    {"singles", NEEDS_SINGLES, N_("basic moves only"), false},
+    {"box-line", NEEDS_BOX_LINE, N_("box-line, and no twins"), false},
+    {"twins", NEEDS_TWINS, N_("twins (a hidden pair), and no box-line"), false},
+    {"both", NEEDS_BOTH, N_("box-line and twins"), false},
+    {"any", NEEDS_ANY, N_("whatever the coach finishes (the default)"), false},
+    // At least one twins report, box-line or not, as before there were classes.
+    {"hidden-pairs", NEEDS_HIDDEN_PAIRS, nullptr, true},
+    {nullptr, 0, nullptr, false},
 };
 
-const OptionWord symmetry_words[] = {
-    {"half-turn", SYMMETRY_HALF_TURN},
-    {"none", SYMMETRY_NONE},
-    {nullptr, 0},
+const OptionWord SYMMETRY_WORDS[] = {
+    {"half-turn", SYMMETRY_HALF_TURN, N_("givens mirrored by a half turn (the default)"), false},
+    {"none", SYMMETRY_NONE, N_("no symmetry"), false},
+    {nullptr, 0, nullptr, false},
 };
 
-const OptionEntry gen_options[] = {
-    {"--count", GEN_COUNT, OPTION_NUMBER, nullptr, nullptr},
-    {"--needs", GEN_NEEDS, OPTION_WORD, needs_words, NEEDS_CHOICES},
-    {"--symmetry", GEN_SYMMETRY, OPTION_WORD, symmetry_words, SYMMETRY_CHOICES},
-    {"--seed", GEN_SEED, OPTION_NUMBER, nullptr, nullptr},
-    {"--dots", GEN_DOTS, OPTION_FLAG, nullptr, nullptr},
+const OptionEntry GEN_OPTIONS[] = {
+    {"--count", GEN_COUNT, OPTION_NUMBER, N_("N"), N_("puzzles to write (default 1)"), 0,
+     UINT64_MAX, nullptr},
+    {"--needs", GEN_NEEDS, OPTION_WORD, N_("KIND"), N_("what the coach needs to finish each:"), 0,
+     0, NEEDS_WORDS},
+    {"--symmetry", GEN_SYMMETRY, OPTION_WORD, N_("KIND"), N_("where the givens stand:"), 0, 0,
+     SYMMETRY_WORDS},
+    {"--givens", GEN_GIVENS, OPTION_NUMBER, N_("N"),
+     N_("givens in each puzzle, put back after the dig"), 17, 81, nullptr},
+    {"--seed", GEN_SEED, OPTION_NUMBER, N_("N"), N_("makes the same puzzles again, anywhere"), 0,
+     UINT64_MAX, nullptr},
+    {"--dots", GEN_DOTS, OPTION_FLAG, nullptr, N_("writes . for an empty cell"), 0, 0, nullptr},
 };
 
-const CommandLine gen_command_line = {
-    VERSION_TEXT, HELP_TEXT, USAGE_TEXT, gen_options, sizeof gen_options / sizeof gen_options[0],
-    false,
+const CommandLine GEN_COMMAND_LINE = {
+    "masumekuri-gen",
+    MASUMEKURI_VERSION,
+    nullptr,
+    ABOUT,
+    MORE,
+    GEN_OPTIONS,
+    sizeof GEN_OPTIONS / sizeof GEN_OPTIONS[0],
 };
 
 }  // namespace
 
 void read_options(int argc, char** argv, GenOptions& options) {
     OptionReader reader;
-    start_options(reader, gen_command_line, argc, argv);
+    start_options(reader, GEN_COMMAND_LINE, argc, argv);
     OptionValue option;
     while (next_option(reader, option)) {
         // Every option named, and no default: a new one that is not taken here is a warning.
@@ -87,6 +88,9 @@ void read_options(int argc, char** argv, GenOptions& options) {
                 break;
             case GEN_SYMMETRY:
                 options.symmetry = static_cast<Symmetry>(option.word);
+                break;
+            case GEN_GIVENS:
+                options.givens = static_cast<int>(option.number);
                 break;
             case GEN_SEED:
                 options.seed = option.number;

@@ -12,6 +12,7 @@ struct GenOptions {
     bool seeded = false;  // a --seed was given
     uint64_t seed = 0;
     bool dots = false;  // "." for an empty cell instead of "0"
+    int givens = 0;     // givens put back to this many; 0 leaves the puzzle minimal
 };
 
 // Reads the arguments in order into `options`: "--name value" or "--name=value", a later

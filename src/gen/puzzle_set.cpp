@@ -13,6 +13,12 @@ std::size_t PuzzleKeyHash::operator()(const PuzzleKey& key) const {
     return static_cast<std::size_t>(hash ^ (hash >> 32));
 }
 
+uint64_t puzzle_set_room(uint64_t memory) {
+    const uint64_t address_space = SIZE_MAX;
+    if (memory == 0 || memory > address_space) memory = address_space;
+    return memory / PUZZLE_SET_BYTES_PER_PUZZLE;
+}
+
 bool add_new_puzzle(PuzzleSet& puzzles, const Board& puzzle) {
     PuzzleKey key = {};
     for (int cell = 0; cell < 81; cell++) {

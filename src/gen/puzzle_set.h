@@ -21,3 +21,10 @@ using PuzzleSet = std::unordered_set<PuzzleKey, PuzzleKeyHash>;
 
 // Adds the puzzle; false when it was there already.
 bool add_new_puzzle(PuzzleSet& puzzles, const Board& puzzle);
+
+// What the set takes a puzzle, at most: the key, the node's link and kept hash, the
+// allocator's header, and a bucket or two (two just after the table has grown).
+enum { PUZZLE_SET_BYTES_PER_PUZZLE = 100 };
+
+// How many puzzles a set can keep in `memory` bytes (0: as many as the address space holds).
+uint64_t puzzle_set_room(uint64_t memory);

@@ -1,6 +1,9 @@
 #include "model/puzzle_text.h"
 
+#include <cassert>
+
 int take_cell_byte(CellReader& reader, Board& into, int byte) {
+    assert(reader.cells < 81 && "take_cell_byte: the 81st cell was taken already");
     if (byte == '<' || byte == '>') {
         reader.cells = 0;
         reader.restarted = true;

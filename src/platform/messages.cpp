@@ -2,6 +2,7 @@
 
 #include <clocale>
 #include <cstdarg>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <cwchar>
@@ -10,6 +11,9 @@
 #ifndef _WIN32
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
+#ifdef MASUMEKURI_NLS
+#include <libintl.h>
 #endif
 
 // The coach's until a program names itself.
@@ -28,10 +32,35 @@ static bool is_folder(const char* path) {
     return stat(path, &status) == 0 && S_ISDIR(status.st_mode);
 }
 
+// Whether only root and the user running the program can change what the folder holds:
+// it and every folder above it belong to one of them, the folder can be written by
+// nobody else, and a folder above it only where it is sticky (as /tmp is), so that
+// nobody else can rename or remove what is in it. `path` is a real path, with no
+// symbolic link or "..".
+static bool is_trusted_folder(char* path) {
+    const uid_t user = geteuid();
+    bool above = false;
+    for (;;) {
+        struct stat status;
+        if (stat(path[0] != '\0' ? path : "/", &status) != 0 || !S_ISDIR(status.st_mode)) {
+            return false;
+        }
+        if (status.st_uid != 0 && status.st_uid != user) return false;
+        const bool others_write = (status.st_mode & (S_IWGRP | S_IWOTH)) != 0;
+        if (others_write && !(above && (status.st_mode & S_ISVTX) != 0)) return false;
+        if (path[0] == '\0') return true;
+        *std::strrchr(path, '/') = '\0';
+        above = true;
+    }
+}
+
 // The catalogues are looked for from the running program's own folder first: in
 // "locale" beside it, as in the build folder, where they are built; then where an
 // install puts them, which leads from the games folder to the locale folder whatever the
 // prefix (--prefix, a package's /usr); else in the place the build was configured for.
+// A folder found beside the program is used only where nobody else could have put it
+// there (a copy of the program under /tmp has a share/locale beside it that anyone can
+// make), and then by its real path, which nobody else can lead elsewhere.
 static const char* catalogue_folder() {
     char program[PATH_ROOM];
     const ssize_t length = readlink("/proc/self/exe", program, sizeof program);
@@ -42,12 +71,113 @@ static const char* catalogue_folder() {
     *last_slash = '\0';
     static const char* const relative_folders[] = {"locale", MASUMEKURI_LOCALEDIR_FROM_PROGRAM};
     for (const char* relative : relative_folders) {
-        std::snprintf(catalogue_path, sizeof catalogue_path, "%s/%s", program, relative);
-        if (is_folder(catalogue_path)) return catalogue_path;
+        char found[2 * PATH_ROOM];
+        std::snprintf(found, sizeof found, "%s/%s", program, relative);
+        if (!is_folder(found) || realpath(found, catalogue_path) == nullptr) continue;
+        char checked[sizeof catalogue_path];
+        std::memcpy(checked, catalogue_path, sizeof checked);
+        if (is_trusted_folder(checked)) return catalogue_path;
     }
     return MASUMEKURI_LOCALEDIR;
 }
+
+// What a format takes from its arguments, one entry per conversion and "*" for a width
+// or precision read from them: "s,d,llu,". False where no translation may go: %n, a
+// numbered argument (%1$s), a conversion cut short or unknown, or more than fits.
+static bool argument_signature(const char* format, char* signature, std::size_t room) {
+    std::size_t used = 0;
+    auto add = [&](const char* text, std::size_t length) {
+        if (used + length + 2 > room) return false;
+        std::memcpy(signature + used, text, length);
+        used += length;
+        signature[used++] = ',';
+        return true;
+    };
+    for (const char* at = std::strchr(format, '%'); at != nullptr; at = std::strchr(at, '%')) {
+        at++;
+        if (*at == '%') {
+            at++;
+            continue;
+        }
+        at += std::strspn(at, "-+ #0'");
+        for (int part = 0; part < 2; part++) {  // the width, then the precision
+            if (part == 1) {
+                if (*at != '.') break;
+                at++;
+            }
+            if (*at == '*') {
+                if (!add("*", 1)) return false;
+                at++;
+            }
+            at += std::strspn(at, "0123456789");
+            if (*at == '$') return false;
+        }
+        const std::size_t length_modifier = std::strspn(at, "hlLqjzt");
+        const char conversion = at[length_modifier];
+        if (conversion == '\0' || std::strchr("diouxXeEfFgGaAcsp", conversion) == nullptr) {
+            return false;
+        }
+        if (!add(at, length_modifier + 1)) return false;
+        at += length_modifier + 1;
+    }
+    signature[used] = '\0';
+    return true;
+}
+
+static bool takes_same_arguments(const char* id, const char* translation) {
+    char wanted[256];
+    char given[256];
+    return argument_signature(id, wanted, sizeof wanted) &&
+           argument_signature(translation, given, sizeof given) && std::strcmp(wanted, given) == 0;
+}
+
+// The translations checked so far, by where they are in the catalogue, and whether each
+// takes its id's arguments. When the table is full, a new translation is checked at
+// each use instead.
+static struct {
+    const char* translation;
+    bool safe;
+} checked_translations[512];
+
+// Whether the translation is an id itself, or takes the arguments of one of the ids.
+static bool is_safe_translation(const char* translation, const char* id, const char* other_id) {
+    if (translation == id || translation == other_id) return true;
+    const std::size_t slots = sizeof checked_translations / sizeof checked_translations[0];
+    std::size_t slot = (reinterpret_cast<std::uintptr_t>(translation) >> 3) % slots;
+    for (std::size_t probe = 0; probe < slots; probe++, slot = (slot + 1) % slots) {
+        if (checked_translations[slot].translation == translation) {
+            return checked_translations[slot].safe;
+        }
+        if (checked_translations[slot].translation == nullptr) break;
+    }
+    const bool safe = takes_same_arguments(id, translation) ||
+                      (other_id != nullptr && takes_same_arguments(other_id, translation));
+    if (checked_translations[slot].translation == nullptr) {
+        checked_translations[slot].translation = translation;
+        checked_translations[slot].safe = safe;
+    }
+    return safe;
+}
 #endif
+
+const char* translated(const char* id) {
+#ifdef MASUMEKURI_NLS
+    const char* translation = gettext(id);
+    return is_safe_translation(translation, id, nullptr) ? translation : id;
+#else
+    return id;
+#endif
+}
+
+const char* translated_plural(const char* one, const char* more, unsigned long count) {
+    const char* english = count == 1 ? one : more;
+#ifdef MASUMEKURI_NLS
+    const char* translation = ngettext(one, more, count);
+    return is_safe_translation(translation, one, more) ? translation : english;
+#else
+    return english;
+#endif
+}
 
 void start_messages(const char* program) {
     program_name = program;
@@ -71,8 +201,12 @@ static struct {
     std::size_t length;
 } piece;
 
+void write_errors(const char* bytes, std::size_t length) {
+    std::fwrite(bytes, 1, length, stderr);
+}
+
 static void write_piece() {
-    std::fwrite(piece.bytes, 1, piece.length, stderr);
+    write_errors(piece.bytes, piece.length);
     piece.length = 0;
 }
 

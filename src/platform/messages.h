@@ -13,9 +13,8 @@
 #include <cstdio>  // MinGW's __MINGW_PRINTF_FORMAT
 
 #ifdef MASUMEKURI_NLS
-#include <libintl.h>
-#define _(message) gettext(message)
-#define P_(one, more, count) ngettext(one, more, count)
+#define _(message) translated(message)
+#define P_(one, more, count) translated_plural(one, more, count)
 #else
 #define _(message) (message)
 #define P_(one, more, count) ((count) == 1 ? (one) : (more))
@@ -31,6 +30,23 @@
 #else
 #define MESSAGE_FORMAT(position)
 #endif
+
+// The compiler checks the arguments against the message id as against the format.
+#if defined(__GNUC__)
+#define MESSAGE_ID(position) __attribute__((format_arg(position)))
+#else
+#define MESSAGE_ID(position)
+#endif
+
+// The catalogue's translation of the message id, or the id itself where it has none or
+// where the translation is not safe to format with the id's arguments: each message's
+// translation is used only when it takes the same conversions as the id, in the same
+// order, none of them %n (which writes memory) or a numbered one. Checked once per message.
+const char* translated(const char* id) MESSAGE_ID(1);
+
+// The same for a message that holds a count, in the form the language uses for it.
+const char* translated_plural(const char* one, const char* more, unsigned long count) MESSAGE_ID(1)
+    MESSAGE_ID(2);
 
 // printf's own way of writing a uint64_t (%llu), whatever its type is here.
 inline unsigned long long wide(uint64_t count) {
@@ -57,6 +73,10 @@ void write_message(const char* format, ...) MESSAGE_FORMAT(1);
 
 // The same, after "PROGRAM: ".
 void report(const char* format, ...) MESSAGE_FORMAT(1);
+
+// Bytes on standard error as they are, for what is no message line: a usage text, the
+// progress line. Every byte a program writes there goes through here.
+void write_errors(const char* bytes, std::size_t length);
 
 // How many terminal columns the text takes: a wide character, as Japanese ones are, two.
 int display_width(const char* text);

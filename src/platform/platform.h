@@ -23,6 +23,10 @@ void write_output(const char* bytes, std::size_t length);
 void flush_output();
 
 // Puzzle file ----------------------------------------------------------------------
+// A byte 26 (Ctrl+Z) ends a puzzle file, as it does a text file on the original console:
+// for the coach's reader, and for a collection read the coach's way.
+enum { END_OF_FILE_MARK = 26 };
+
 // Opens the one puzzle file; the path is kept for messages, so it must last (argv does).
 // On failure the reason goes to standard error and there is no stream: every read then
 // gives end of input at once.
@@ -48,6 +52,11 @@ int puzzle_stream_failed();
 // code; 0 and then a scan code at the next read for a key without a character; -1
 // when there is no terminal to read.
 int read_key();
+
+// When the last text left its line open on the terminal the program runs in, a line
+// feed to that terminal itself, not to standard output: the shell's prompt that follows
+// the run starts a line of its own. Called at the end of a run that no quit key ended.
+void end_open_line_on_terminal();
 
 // Exit -----------------------------------------------------------------------------
 // Writes out pending output, puts the terminal back as it was, and ends the process.

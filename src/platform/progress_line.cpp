@@ -1,18 +1,11 @@
 #include "platform/progress_line.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 
 #include "platform/messages.h"
-
-#ifdef _WIN32
-#include <io.h>
-#define isatty _isatty
-#define fileno _fileno
-#else
-#include <sys/stat.h>
-#include <unistd.h>
-#endif
+#include "platform/system.h"
 
 using Clock = std::chrono::steady_clock;
 
@@ -25,22 +18,9 @@ static struct {
     int drawn_width;  // columns the line on the screen takes; 0 when none is shown
 } progress;
 
-// Standard output on the terminal of standard error. A Windows process has one console.
-static bool output_on_the_errors_terminal() {
-    if (!isatty(fileno(stdout))) return false;
-#ifdef _WIN32
-    return true;
-#else
-    struct stat output;
-    struct stat errors;
-    return fstat(fileno(stdout), &output) == 0 && fstat(fileno(stderr), &errors) == 0 &&
-           output.st_rdev == errors.st_rdev;
-#endif
-}
-
 void start_progress_line() {
     progress.start = Clock::now();
-    progress.shown = isatty(fileno(stderr)) != 0 && !output_on_the_errors_terminal();
+    progress.shown = is_terminal(stderr) && !errors_share_output_terminal();
     progress.drawn_width = 0;
 }
 
@@ -55,18 +35,25 @@ bool progress_line_due() {
     return progress.drawn_width == 0 || milliseconds(now - progress.drawn_at) >= REDRAW_AFTER_MS;
 }
 
+// One write, so that the terminal never shows half a line.
+static void write_line(const char* format, const char* text, int blanks) {
+    char line[1024];
+    const int length = std::snprintf(line, sizeof line, format, text, blanks, "");
+    if (length > 0) write_errors(line, std::min(static_cast<std::size_t>(length), sizeof line - 1));
+}
+
 void draw_progress_line(const char* text) {
     const int width = display_width(text);
     // Blanks over what is left of a longer line drawn before.
     const int padding = progress.drawn_width > width ? progress.drawn_width - width : 0;
-    std::fprintf(stderr, "\r%s%*s", text, padding, "");
+    write_line("\r%s%*s", text, padding);
     progress.drawn_width = width + padding;
     progress.drawn_at = Clock::now();
 }
 
 void clear_progress_line() {
     if (progress.drawn_width == 0) return;
-    std::fprintf(stderr, "\r%*s\r", progress.drawn_width, "");
+    write_line("\r%s%*s\r", "", progress.drawn_width);
     progress.drawn_width = 0;
 }
 

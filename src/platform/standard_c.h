@@ -3,9 +3,6 @@
 
 #include <cstddef>
 
-// A byte 26 (Ctrl+Z) ends a puzzle file, as it does a text file on the original console.
-enum { END_OF_FILE_MARK = 26 };
-
 // "masumekuri: cannot write the output: REASON" on standard error; ends the run.
 [[noreturn]] void fail_output(const char* reason);
 
@@ -19,13 +16,19 @@ void note_output_line(const char* bytes, std::size_t length);
 // and no message on a shared terminal has ended the line since).
 bool output_line_is_open();
 
+// The line is ended by other means (a line feed to the terminal itself).
+void note_output_line_ended();
+
 // Set by start_output as the hook of every message: when standard error and standard
 // output are one terminal and the output left its line open, a line feed first, so
 // that the message stands on a line of its own.
 void end_open_output_line();
 
-// Each platform's own: standard error and standard output are one terminal.
-bool errors_share_output_terminal();
-
-// The handler that note_stop_signals puts on each stop signal (platform/system.h).
+// The handler that note_stop_signals puts on each stop signal (platform/system.h), and
+// what is to end the run when a stop cuts a read or a write short.
 void note_signal(int signal);
+void set_stop_action(void (*end_run)(int signal));
+
+// After a read or a write failed: when a stop signal cut it short, the run ends as
+// note_stop_signals was told; else this returns.
+void end_run_if_stopped(int error);

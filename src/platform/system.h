@@ -6,11 +6,18 @@
 #include <cstdint>
 #include <cstdio>
 
+// The computer's memory in bytes (RAM, swap aside); 0 when it cannot be told.
+uint64_t physical_memory_size();
+
 // This process's id, to tell apart two runs that start at the same moment.
 uint64_t process_id();
 
 // Whether the stream is a terminal (a console on Windows).
 bool is_terminal(std::FILE* stream);
+
+// Standard output and standard error are one terminal (a Windows process has one
+// console): what goes to either shows on the same screen, in the order written.
+bool errors_share_output_terminal();
 
 // Every byte as it is: no CR LF turned into LF, and no end at a byte 26 (Ctrl+Z). Streams
 // are that way already on POSIX.
@@ -42,8 +49,11 @@ uint64_t regular_file_size(std::FILE* stream);
 std::size_t read_some_bytes(std::FILE* stream, unsigned char* buffer, std::size_t size, int& error);
 
 // From here on an interrupt (Ctrl+C) or a request to terminate is only noted, so that a
-// long run can end at a whole step and say how far it came.
-void note_stop_signals();
+// long run can end at a whole step and say how far it came. A write or a read that the
+// signal finds waiting (on a pipe nobody reads, on a terminal) is cut short instead, and
+// `end_run` is called with the signal at once; it must not return. Output cut short
+// stays so: what is written after it is dropped.
+void note_stop_signals(void (*end_run)(int signal));
 
 // The signal noted since, or 0.
 int stop_signal_noted();

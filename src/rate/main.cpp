@@ -16,25 +16,53 @@
 #include "rate/progress.h"
 #include "rating/rating.h"
 
-static const char USAGE[] =
+static const char ABOUT[] =
     // TRANSLATORS: lines of at most 80 columns.
-    N_("usage: masumekuri-rate [FILE]...\n"
-       "Rates each puzzle (a line of 81 cells, or a grid of nine rows of nine; 0 or .\n"
+    N_("Rates each puzzle (a line of 81 cells, or a grid of nine rows of nine; 0 or .\n"
        "for an empty cell) with the coach's engine and writes one CSV row for it; reads\n"
        "standard input when no FILE is given or for -, and a FILE after -- even when it\n"
-       "starts with -. --version prints the version. See masumekuri-rate(6).\n");
+       "starts with -.\n");
+
+static const char MORE[] = N_("See masumekuri-rate(6).\n");
 
 // The rater has no options of its own; the reader answers --help and --version.
-static const CommandLine rate_command_line = {
-    "masumekuri-rate " MASUMEKURI_VERSION "\n", USAGE, USAGE, nullptr, 0, true,
+static const CommandLine RATE_COMMAND_LINE = {
+    "masumekuri-rate", MASUMEKURI_VERSION, N_("[FILE]..."), ABOUT, MORE, nullptr, 0,
 };
 
 static struct {
     RunTotals totals;  // all but the lines and grids skipped, which `input` counts
     RunPosition position;
-    SkippedInput input;  // the current input's name, and what all inputs skipped
+    SkippedInput input;    // the current input's name, and what all inputs skipped
+    std::size_t buffered;  // at most the bytes that standard output's buffer holds
     uint64_t inputs_without_puzzle;
 } run;
+
+// Standard output's buffer: what a pipe takes in one piece (PIPE_BUF on Linux), so that a
+// stop signal cuts a write that waits whole or not at all.
+static char output_buffer[4096];
+
+// On standard error however the run ends: at the end of its inputs, or when a row
+// could not be written (after the reason).
+static void report_summary() {
+    run.totals.skipped = run.input.count;
+    char summary[1024];
+    // The classes are for the person reading; a program has them in the rows.
+    format_summary(summary, sizeof summary, run.totals, seconds_since_start(), is_terminal(stderr));
+    write_message("%s", summary);
+}
+
+// After a stop signal, between two rows or in a read or a write that waited: the rows
+// written whole so far, the summary, then the end the signal asked for.
+[[noreturn]] static void end_stopped_run(int signal) {
+    flush_output();
+    report_summary();
+    end_by_signal(signal);
+}
+
+static void end_run_if_stop_noted() {
+    if (stop_signal_noted() != 0) end_stopped_run(stop_signal_noted());
+}
 
 static void rate_and_write(void*, uint64_t line, const Board& cells) {
     Rating rating;
@@ -43,17 +71,28 @@ static void rate_and_write(void*, uint64_t line, const Board& cells) {
     run.totals.finished += rating.finished;
     run.totals.stuck += !rating.finished;
     run.totals.invalid += !rating.valid;
+    if (rating.valid) run.totals.classes[narration_class(rating)]++;
     run.position.puzzles = run.totals.rated;
 
     char tail[CSV_ROW_TAIL_MAX];
     const std::size_t length = format_csv_row_tail(tail, line, cells, rating);
+    // Each write holds whole rows: a row that may not fit in what the buffer has left
+    // sends the buffer first (a field is at most twice its text, and two quotes).
+    const std::size_t most = 2 * std::strlen(run.input.source) + 2 + length;
+    if (run.buffered + most > sizeof output_buffer) {
+        flush_output();
+        run.buffered = 0;
+    }
+    run.buffered += most;
     write_csv_field(write_standard_output, run.input.source);
     write_standard_output(tail, length);
+    end_run_if_stop_noted();
 }
 
 static void note_bytes_read(void*, uint64_t count) {
     run.position.bytes_read = count;
     show_progress(run.position);
+    end_run_if_stop_noted();
 }
 
 static const SourceSink rating_sink = {&run.input,         rate_and_write, skip_short_line,
@@ -76,29 +115,22 @@ static void rate_input(const char* name) {
     }
 }
 
-// On standard error however the run ends: at the end of its inputs, or when a row
-// could not be written (after the reason).
-static void report_summary() {
-    run.totals.skipped = run.input.count;
-    char summary[512];
-    format_summary(summary, sizeof summary, run.totals, seconds_since_start());
-    write_message("%s", summary);
-}
-
 int main(int argc, char** argv) {
     start_messages("masumekuri-rate");
-    const int input_count = read_operands(rate_command_line, argc, argv);
+    const int input_count = read_operands(RATE_COMMAND_LINE, argc, argv);
 
     set_message_hook(clear_progress_line);
-    // On a terminal each row shows as soon as its puzzle is rated; elsewhere rows go out in
-    // large writes, and the first that fails ends the run.
-    static char output_buffer[1 << 16];
+    // On a terminal each row shows as soon as its puzzle is rated; elsewhere rows go out
+    // together, whole, and the first write that fails ends the run.
     std::setvbuf(stdout, output_buffer, is_terminal(stdout) ? _IOLBF : _IOFBF,
                  sizeof output_buffer);
 
     start_progress_line();
     std::atexit(report_summary);
+    // Ctrl+C or a request to terminate ends the run at a whole row, with the summary.
+    note_stop_signals(end_stopped_run);
     write_standard_output(CSV_HEADER, std::strlen(CSV_HEADER));
+    run.buffered = std::strlen(CSV_HEADER);
     run.position.input_count = input_count > 0 ? input_count : 1;
     if (input_count == 0) {
         run.position.input_number = 1;

@@ -46,7 +46,18 @@ void format_progress(char* out, std::size_t size, const RunPosition& position, d
 }
 
 // Clauses, each with its own count, joined by a separator that the translation chooses.
-void format_summary(char* out, std::size_t size, const RunTotals& totals, double seconds) {
+// "by class: 5 basic moves, 3 box-line, ...", the words of the lesson sheet's labels.
+static void append_classes(char* out, std::size_t size, const RunTotals& totals) {
+    const uint64_t* counts = totals.classes;
+    append(out, size,
+           _("by class: %llu basic moves, %llu box-line, %llu twins, %llu both,"
+             " %llu more than the coach can finish"),
+           wide(counts[CLASS_BASIC_MOVES]), wide(counts[CLASS_BOX_LINE]), wide(counts[CLASS_TWINS]),
+           wide(counts[CLASS_BOTH]), wide(counts[CLASS_NEEDS_MORE]));
+}
+
+void format_summary(char* out, std::size_t size, const RunTotals& totals, double seconds,
+                    bool by_class) {
     const unsigned long long rated = wide(totals.rated);
     const unsigned long long skipped = wide(totals.skipped);
     const unsigned long long unread = wide(totals.unreadable_files);
@@ -57,12 +68,20 @@ void format_summary(char* out, std::size_t size, const RunTotals& totals, double
            P_("%llu puzzle rated: %llu finished, %llu stuck, %llu invalid",
               "%llu puzzles rated: %llu finished, %llu stuck, %llu invalid", rated),
            rated, wide(totals.finished), wide(totals.stuck), wide(totals.invalid));
+    if (by_class) {
+        append(out, size, "%s", separator);
+        append_classes(out, size, totals);
+    }
     append(out, size, "%s", separator);
     append(out, size, P_("%llu line or grid skipped", "%llu lines and grids skipped", skipped),
            skipped);
     append(out, size, "%s", separator);
-    append(out, size, _("%.3f s, %.0f puzzles a second"), seconds,
-           per_second(totals.rated, seconds));
+    const double rate = per_second(totals.rated, seconds);
+    if (seconds < 1) {
+        append(out, size, _("%.0f ms, %.0f puzzles a second"), seconds * 1000, rate);
+    } else {
+        append(out, size, _("%.3f s, %.0f puzzles a second"), seconds, rate);
+    }
     if (unread == 0) return;
     append(out, size, "%s", separator);
     append(out, size, P_("%llu input unread", "%llu inputs unread", unread), unread);

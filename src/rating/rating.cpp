@@ -93,3 +93,11 @@ void rate_puzzle(const Board& givens, Rating& rating) {
     narrate_counting(engine, givens, rating);
     rating.solutions = count_solutions_after_narration(rating, engine.board);
 }
+
+NarrationClass narration_class(const Rating& rating) {
+    if (!rating.finished) return CLASS_NEEDS_MORE;
+    if (rating.box_line > 0 && rating.hidden_pairs > 0) return CLASS_BOTH;
+    if (rating.box_line > 0) return CLASS_BOX_LINE;
+    if (rating.hidden_pairs > 0) return CLASS_TWINS;
+    return CLASS_BASIC_MOVES;
+}

@@ -35,3 +35,16 @@ void rate_puzzle(const Board& givens, Rating& rating);
 
 // The same without the count of solutions, which stays 0: the narration alone.
 void rate_narration(const Board& givens, Rating& rating);
+
+// The class of a puzzle by what the narration needed, as the lesson sheet, the rater's
+// summary and the generator's --needs name them.
+enum NarrationClass {
+    CLASS_BASIC_MOVES,  // finished with singles alone
+    CLASS_BOX_LINE,     // finished, with box-line and no twins
+    CLASS_TWINS,        // finished, with twins and no box-line
+    CLASS_BOTH,         // finished, with box-line and twins
+    CLASS_NEEDS_MORE,   // the coach runs out of hints
+    CLASS_COUNT,
+};
+
+NarrationClass narration_class(const Rating& rating);

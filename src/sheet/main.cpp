@@ -1,5 +1,5 @@
 // masumekuri-sheet: a lesson sheet to print, as one HTML page: the puzzles of a
-// collection, what each needs, and their answers with the first advanced step marked.
+// collection, what each needs, and their answers with the first advanced steps marked.
 #include <cstdio>
 
 #include "collection/skip_messages.h"
@@ -14,43 +14,62 @@ namespace {
 
 enum { SHEET_PUZZLES_MAX = 1000 };
 
-const char HELP[] =
+const char ABOUT[] =
     // TRANSLATORS: lines of at most 80 columns.
-    N_("usage: masumekuri-sheet [--title TEXT] [--per-page N] [--no-answers] [FILE]...\n"
-       "Writes a lesson sheet to print: one HTML page (UTF-8) with the puzzles, what\n"
+    N_("Writes a lesson sheet to print: one HTML page (UTF-8) with the puzzles, what\n"
        "each needs (basic moves, box-line, twins), and their answers with the first\n"
-       "box-line or twins step marked. Reads puzzles as masumekuri-rate does, from each\n"
-       "FILE, or from standard input when no FILE is given or for -.\n"
-       "\n"
-       "  --title TEXT        the title at the head of page 1\n"
-       "  --per-page N        puzzles a page: 1, 2, 4 or 6 (the default)\n"
-       "  --no-answers        the puzzles only\n"
-       "  --help, --version   this text, the version\n"
-       "\n"
-       "Exit status\n"
+       "box-line and twins steps marked. Reads puzzles as masumekuri-rate does, from\n"
+       "each FILE, or from standard input when no FILE is given or for -.\n");
+
+const char MORE[] =
+    // TRANSLATORS: lines of at most 80 columns.
+    N_("Exit status\n"
        "  0  all drawn with answers\n"
        "  1  a puzzle without exactly one solution, or input skipped\n"
        "  2  the run failed\n"
        "See masumekuri-sheet(6).\n");
 
-const char USAGE[] =
-    // TRANSLATORS: lines of at most 80 columns.
-    N_("usage: masumekuri-sheet [--title TEXT] [--per-page N] [--no-answers] [FILE]...\n"
-       "(--help tells more)\n");
+enum SheetOption {
+    SHEET_OPTION_TITLE,
+    SHEET_OPTION_NAME_LINE,
+    SHEET_OPTION_PER_PAGE,
+    SHEET_OPTION_NO_LABELS,
+    SHEET_OPTION_NO_ANSWERS,
+};
 
-enum SheetOption { SHEET_OPTION_TITLE, SHEET_OPTION_PER_PAGE, SHEET_OPTION_NO_ANSWERS };
+const OptionWord NAME_FIELD_WORDS[] = {
+    {"name", NAME_FIELD_NAME, N_("Name, and a blank to write it in"), false},
+    {"date", NAME_FIELD_DATE, N_("Date, and a blank"), false},
+    {"class", NAME_FIELD_CLASS, N_("Class, and a blank"), false},
+    {nullptr, 0, nullptr, false},
+};
 
-const OptionWord PER_PAGE_WORDS[] = {{"1", 1}, {"2", 2}, {"4", 4}, {"6", 6}, {nullptr, 0}};
+const OptionWord PER_PAGE_WORDS[] = {
+    {"1", 1, nullptr, false}, {"2", 2, nullptr, false},     {"4", 4, nullptr, false},
+    {"6", 6, nullptr, false}, {nullptr, 0, nullptr, false},
+};
 
 const OptionEntry SHEET_OPTIONS[] = {
-    {"--title", SHEET_OPTION_TITLE, OPTION_TEXT, nullptr, nullptr},
-    {"--per-page", SHEET_OPTION_PER_PAGE, OPTION_WORD, PER_PAGE_WORDS, N_("1, 2, 4 or 6")},
-    {"--no-answers", SHEET_OPTION_NO_ANSWERS, OPTION_FLAG, nullptr, nullptr},
+    {"--title", SHEET_OPTION_TITLE, OPTION_TEXT, N_("TEXT"),
+     N_("the title at the head of every page of puzzles"), 0, 0, nullptr},
+    {"--name-line", SHEET_OPTION_NAME_LINE, OPTION_WORD_LIST, N_("FIELDS"),
+     N_("a line for the pupil, with these, in the order given:"), 0, 0, NAME_FIELD_WORDS},
+    {"--per-page", SHEET_OPTION_PER_PAGE, OPTION_WORD, N_("N"),
+     N_("puzzles a page: 1, 2, 4 or 6 (the default)"), 0, 0, PER_PAGE_WORDS},
+    {"--no-labels", SHEET_OPTION_NO_LABELS, OPTION_FLAG, nullptr,
+     N_("what each puzzle needs is said on the answer pages only"), 0, 0, nullptr},
+    {"--no-answers", SHEET_OPTION_NO_ANSWERS, OPTION_FLAG, nullptr, N_("the puzzles only"), 0, 0,
+     nullptr},
 };
 
 const CommandLine SHEET_COMMAND_LINE = {
-    "masumekuri-sheet " MASUMEKURI_VERSION "\n",    HELP, USAGE, SHEET_OPTIONS,
-    sizeof SHEET_OPTIONS / sizeof SHEET_OPTIONS[0], true,
+    "masumekuri-sheet",
+    MASUMEKURI_VERSION,
+    N_("[FILE]..."),
+    ABOUT,
+    MORE,
+    SHEET_OPTIONS,
+    sizeof SHEET_OPTIONS / sizeof SHEET_OPTIONS[0],
 };
 
 struct SheetRun {
@@ -66,18 +85,51 @@ struct SheetRun {
 
 SheetRun run;
 
+// The fields of --name-line, in the order given; a field named twice is drawn once.
+void take_name_fields(const char* list) {
+    const OptionEntry& entry = SHEET_OPTIONS[SHEET_OPTION_NAME_LINE];
+    SheetLayout& layout = run.layout;
+    layout.name_field_count = 0;
+    int field;
+    while (next_listed_word(entry, list, field)) {
+        bool named = false;
+        for (int i = 0; i < layout.name_field_count; i++)
+            named = named || layout.name_fields[i] == field;
+        if (!named) layout.name_fields[layout.name_field_count++] = static_cast<NameField>(field);
+    }
+}
+
+// A title is never cut: one that would not fit its two lines is refused.
+void take_title(const char* title) {
+    const int columns = display_width(title);
+    if (columns > TITLE_COLUMNS_MAX) {
+        report(_("--title takes at most %d columns (two lines on the sheet), not %d"),
+               TITLE_COLUMNS_MAX, columns);
+        write_usage(SHEET_COMMAND_LINE);
+        exit_process(EXIT_RUN_FAILED);
+    }
+    run.layout.title = title;
+}
+
 void read_options(int argc, char** argv, OptionReader& reader) {
     run.layout.per_page = PER_PAGE_MAX;
+    run.layout.labels = true;
     run.answers = true;
     start_options(reader, SHEET_COMMAND_LINE, argc, argv);
     OptionValue option;
     while (next_option(reader, option)) {
         switch (static_cast<SheetOption>(option.id)) {
             case SHEET_OPTION_TITLE:
-                run.layout.title = option.text;
+                take_title(option.text);
+                break;
+            case SHEET_OPTION_NAME_LINE:
+                take_name_fields(option.text);
                 break;
             case SHEET_OPTION_PER_PAGE:
                 run.layout.per_page = option.word;
+                break;
+            case SHEET_OPTION_NO_LABELS:
+                run.layout.labels = false;
                 break;
             case SHEET_OPTION_NO_ANSWERS:
                 run.answers = false;

@@ -10,6 +10,7 @@ static struct {
     SheetLayout layout;
     WriteBytes write;
     bool page_open;
+    bool answers;  // the pages of answers have begun
     int figures_on_page;
 } sheet;
 
@@ -18,10 +19,34 @@ static void put(const char* markup) {
     sheet.write(markup, std::strlen(markup));
 }
 
-// UTF-8 text with the characters that HTML gives a meaning escaped.
+// U+FFFD, the character that stands for one the page cannot hold.
+static const char REPLACEMENT[] = "\xEF\xBF\xBD";
+
+// How many bytes at `text` are a control character that HTML does not allow in text:
+// C0 controls but tab, line feed and carriage return; DEL; C1 (U+0080 to U+009F, in
+// UTF-8 0xC2 0x80 to 0xC2 0x9F). 0 for any other character.
+static std::size_t control_length(const char* text, std::size_t left) {
+    const unsigned char byte = static_cast<unsigned char>(text[0]);
+    if (byte == '\t' || byte == '\n' || byte == '\r') return 0;
+    if (byte < 0x20 || byte == 0x7F) return 1;
+    const bool c1 = byte == 0xC2 && left > 1 && static_cast<unsigned char>(text[1]) >= 0x80 &&
+                    static_cast<unsigned char>(text[1]) <= 0x9F;
+    return c1 ? 2 : 0;
+}
+
+// UTF-8 text with the characters that HTML gives a meaning escaped, and each control
+// character it does not allow replaced by U+FFFD.
 static void put_escaped(const char* text, std::size_t length) {
     std::size_t run = 0;
     for (std::size_t i = 0; i < length; i++) {
+        const std::size_t control = control_length(text + i, length - i);
+        if (control > 0) {
+            sheet.write(text + run, i - run);
+            put(REPLACEMENT);
+            i += control - 1;
+            run = i + 1;
+            continue;
+        }
         const char* escape = nullptr;
         switch (text[i]) {
             case '&':
@@ -67,9 +92,11 @@ static void put_number(int number) {
 }
 
 // Each page is one block, never split: its figures are sized for A4 portrait so that
-// they fit with page 1's title or the answers' heading (12 mm margins leave 186 x 273
-// mm). An answer's figure is wider than its grid, so that the words of two marked steps
-// fit in few lines. The fonts: the common Japanese ones first, then what the browser has.
+// they fit under the puzzle pages' head (a title of up to two lines, the name line) or
+// the answers' heading (12 mm margins leave 186 x 273 mm). An answer's figure is wider
+// than its grid, so that the words of two marked steps fit in few lines. The fonts: the
+// common Japanese ones first, then what the browser has. Japanese text breaks only where a
+// space or a mark allows, so that no word is split, unless it is longer than its line.
 static const char STYLE[] =
     "@page{size:A4 portrait;margin:12mm}\n"
     "html{print-color-adjust:exact;-webkit-print-color-adjust:exact}\n"
@@ -80,15 +107,22 @@ static const char STYLE[] =
     ".page{display:grid;column-gap:6mm;row-gap:4mm;align-content:start;"
     "justify-content:space-around;break-after:page;page-break-after:always}\n"
     ".page:last-child{break-after:auto;page-break-after:auto}\n"
-    "h1,h2,.legend{grid-column:1/-1;margin:0;white-space:nowrap;overflow:hidden;"
-    "text-overflow:ellipsis}\n"
-    "h1{font-size:18pt;line-height:10mm;height:10mm}\n"
+    "h1,h2,.legend,.name-line{grid-column:1/-1;margin:0}\n"
+    "h2,.legend{white-space:nowrap;overflow:hidden;text-overflow:ellipsis}\n"
+    "h1{font-size:18pt;line-height:9mm;overflow-wrap:anywhere;word-break:keep-all}\n"
+    "h1.long{font-size:14pt;line-height:7mm}\n"
     "h2{font-size:14pt;line-height:7mm;height:7mm}\n"
     ".legend{font-size:9pt;line-height:5mm;height:5mm}\n"
+    ".name-line{display:flex;column-gap:8mm;font-size:11pt;line-height:8mm;height:8mm}\n"
+    ".name-line .field{display:flex;flex:1 1 0}\n"
+    ".name-line .name{flex-grow:3}\n"
+    ".name-line .blank{flex:1;margin-left:2mm;border-bottom:.3mm solid #000}\n"
     "figure{margin:0;break-inside:avoid;page-break-inside:avoid}\n"
     "figcaption{font-size:10pt;line-height:6mm;height:6mm;white-space:nowrap;overflow:hidden}\n"
     ".number{font-weight:bold;margin-right:3mm}\n"
-    "figure p{font-size:9pt;line-height:4.5mm;margin:1mm 0 0}\n"
+    "figure p{font-size:9pt;line-height:4.5mm;margin:1mm 0 0;word-break:keep-all;"
+    "overflow-wrap:anywhere}\n"
+    ".note span{display:block}\n"
     "svg{display:block}\n"
     "svg .thin{stroke:#000;stroke-width:.3;fill:none}\n"
     "svg .thick{stroke:#000;stroke-width:1.2;fill:none;stroke-linecap:square}\n"
@@ -99,7 +133,7 @@ static const char STYLE[] =
     "svg .focus{fill:#c4c4c4}\n"
     "svg .struck{fill:none;stroke:#000;stroke-width:.5;stroke-dasharray:1.5 1}\n"
     ".per-6 .page,.per-4 .page{grid-template-columns:repeat(2,auto)}\n"
-    ".per-6 .puzzle svg{width:72mm;height:72mm}\n"
+    ".per-6 .puzzle svg{width:70mm;height:70mm}\n"
     ".per-6 .answer{width:88mm}\n"
     ".per-6 .answer svg{width:50mm}\n"
     ".per-4 .puzzle svg{width:85mm;height:85mm}\n"
@@ -120,10 +154,43 @@ static const char GRID_LINES[] =
     "M0 10H90M0 20H90M0 40H90M0 50H90M0 70H90M0 80H90\"/>"
     "<path class=\"thick\" d=\"M0 0H90V90H0ZM30 0V90M60 0V90M0 30H90M0 60H90\"/>";
 
+// A title up to this many columns is set large; a longer one smaller, so that any title
+// the sheet takes (TITLE_COLUMNS_MAX) fits its two lines.
+enum { LARGE_TITLE_COLUMNS = 40 };
+
+static void put_name_line() {
+    static const char* const field_class[NAME_FIELDS_MAX] = {"name", "date", "class"};
+    put("<p class=\"name-line\">");
+    for (int i = 0; i < sheet.layout.name_field_count; i++) {
+        const NameField field = sheet.layout.name_fields[i];
+        put("<span class=\"field ");
+        put(field_class[field]);
+        put("\">");
+        // TRANSLATORS: the name line of a sheet, each word before a blank to write in.
+        put_text(field == NAME_FIELD_NAME   ? _("Name")
+                 : field == NAME_FIELD_DATE ? _("Date")
+                                            : _("Class"));
+        put("<span class=\"blank\"></span></span>");
+    }
+    put("</p>\n");
+}
+
+// What heads every page of puzzles: the title and the name line.
+static void put_puzzle_page_head() {
+    const SheetLayout& layout = sheet.layout;
+    if (layout.title != nullptr) {
+        put(display_width(layout.title) > LARGE_TITLE_COLUMNS ? "<h1 class=\"long\">" : "<h1>");
+        put_text(layout.title);
+        put("</h1>\n");
+    }
+    if (layout.name_field_count > 0) put_name_line();
+}
+
 static void open_page() {
     put("<section class=\"page\">\n");
     sheet.page_open = true;
     sheet.figures_on_page = 0;
+    if (!sheet.answers) put_puzzle_page_head();
 }
 
 static void close_page() {
@@ -161,11 +228,8 @@ void start_sheet(const SheetLayout& layout, WriteBytes write) {
     put("</style>\n</head>\n<body class=\"per-");
     put_number(layout.per_page);
     put("\">\n");
+    sheet.answers = false;
     open_page();
-    if (layout.title == nullptr) return;
-    put("<h1>");
-    put_text(layout.title);
-    put("</h1>\n");
 }
 
 static const char* needs_label(SheetNeeds needs) {
@@ -231,7 +295,8 @@ static void put_digit(const char* kind, int cell, int digit) {
 void write_puzzle_figure(const SheetPuzzle& puzzle) {
     open_figure("puzzle", puzzle.number);
     // TRANSLATORS: a puzzle's number in the sheet, above its grid.
-    put_caption(_("No. %d"), puzzle.number, needs_label(puzzle.needs));
+    put_caption(_("No. %d"), puzzle.number,
+                sheet.layout.labels ? needs_label(puzzle.needs) : nullptr);
     put("<svg class=\"grid\" viewBox=\"-1 -1 92 92\"");
     put_digit_attribute("data-puzzle", puzzle.givens);
     put(">");
@@ -245,6 +310,7 @@ void write_puzzle_figure(const SheetPuzzle& puzzle) {
 
 void start_answers() {
     close_page();
+    sheet.answers = true;
     open_page();
     put("<h2>");
     put_text(_("Answers"));
@@ -381,11 +447,13 @@ void write_answer_figure(const SheetPuzzle& puzzle) {
     // TRANSLATORS: above the answer's grid.
     put_caption(_("Answer to No. %d"), puzzle.number, nullptr);
     if (!has_answer(puzzle)) {
-        put("<p>");
-        put_text(puzzle.needs == SHEET_NO_SOLUTION
-                     ? _("No answer: this puzzle has no solution.")
-                     : _("No answer: this puzzle has more than one solution."));
-        put("</p>");
+        // Two short lines, each shorter than the narrowest column.
+        put("<p class=\"note\"><span>");
+        put_text(_("No answer."));
+        put("</span><span>");
+        put_text(puzzle.needs == SHEET_NO_SOLUTION ? _("It has no solution.")
+                                                   : _("It has two solutions or more."));
+        put("</span></p>");
         close_figure();
         return;
     }

@@ -11,11 +11,25 @@
 #include "platform/utf8_text.h"
 #include "sheet/sheet_puzzle.h"
 
-enum { PER_PAGE_MAX = 6 };
+enum {
+    PER_PAGE_MAX = 6,
+    // The widest title, in terminal columns (a Japanese character two): two lines on the
+    // page, which is all the room a page of puzzles keeps for it.
+    TITLE_COLUMNS_MAX = 80,
+};
+
+// What the name line under the title asks the pupil for.
+enum NameField { NAME_FIELD_NAME, NAME_FIELD_DATE, NAME_FIELD_CLASS, NAME_FIELDS_MAX };
 
 struct SheetLayout {
-    int per_page;       // puzzles (and answers) a page: 1, 2, 4 or 6
-    const char* title;  // heads page 1, in the locale's character set; nullptr for none
+    int per_page;  // puzzles (and answers) a page: 1, 2, 4 or 6
+    // Heads every page of puzzles, in the locale's character set; nullptr for none. A long
+    // one wraps.
+    const char* title;
+    // The name line under the title, its fields in order; none for no line.
+    NameField name_fields[NAME_FIELDS_MAX];
+    int name_field_count;
+    bool labels;  // what each puzzle needs, above it on the puzzle pages
 };
 
 // The sheet goes out through `write`, page 1 open.

@@ -7,11 +7,7 @@
 static SheetNeeds needs_of(const Rating& rating) {
     if (rating.solutions == 0) return SHEET_NO_SOLUTION;
     if (rating.solutions > 1) return SHEET_TWO_SOLUTIONS;
-    if (!rating.finished) return SHEET_NEEDS_MORE;
-    if (rating.box_line > 0 && rating.hidden_pairs > 0) return SHEET_BOX_LINE_AND_TWINS;
-    if (rating.box_line > 0) return SHEET_BOX_LINE;
-    if (rating.hidden_pairs > 0) return SHEET_TWINS;
-    return SHEET_BASIC_MOVES;
+    return static_cast<SheetNeeds>(narration_class(rating));
 }
 
 void prepare_sheet_puzzle(int number, const Board& givens, SheetPuzzle& puzzle) {

@@ -6,15 +6,16 @@
 #include "model/puzzle.h"
 #include "rating/rating.h"
 
-// What a puzzle is drawn for, above its grid.
+// What a puzzle is drawn for, above its grid: for a puzzle with one solution, the class
+// of its narration (rating/rating.h), one to one.
 enum SheetNeeds {
-    SHEET_BASIC_MOVES,  // singles only
-    SHEET_BOX_LINE,     // box-line, and no twins
-    SHEET_TWINS,        // twins, and no box-line
-    SHEET_BOX_LINE_AND_TWINS,
-    SHEET_NEEDS_MORE,     // the coach runs out of hints; the puzzle has one solution
-    SHEET_NO_SOLUTION,    // none (repeated givens have none)
-    SHEET_TWO_SOLUTIONS,  // two or more
+    SHEET_BASIC_MOVES = CLASS_BASIC_MOVES,  // singles only
+    SHEET_BOX_LINE = CLASS_BOX_LINE,        // box-line, and no twins
+    SHEET_TWINS = CLASS_TWINS,              // twins, and no box-line
+    SHEET_BOX_LINE_AND_TWINS = CLASS_BOTH,
+    SHEET_NEEDS_MORE = CLASS_NEEDS_MORE,  // the coach runs out of hints; one solution
+    SHEET_NO_SOLUTION,                    // none (repeated givens have none)
+    SHEET_TWO_SOLUTIONS,                  // two or more
 };
 
 // One step the answer key marks, as the engine recorded it: the report the coach prints,

@@ -33,6 +33,7 @@
 // unless a digit has two places fewer (see search_in_turns).
 #include "solver/solver.h"
 
+#include <cassert>
 #include <limits>
 
 namespace {
@@ -780,7 +781,8 @@ bool fill_random_solution(Board& board, RandomSource& random) {
 void keep_givens(const Board& grid, KeptGivens& kept) {
     cells_of_digits(grid, kept.givens);
     Position position;
-    start_position(position, kept.givens);
+    [[maybe_unused]] const bool givens_apart = start_position(position, kept.givens);
+    assert(givens_apart && "keep_givens: a digit repeats in a unit");
     for (int digit = 0; digit < 9; digit++) {
         for (int band = 0; band < 3; band++)
             kept.places[digit][band] = position.places[digit][band];
@@ -791,6 +793,7 @@ void keep_givens(const Board& grid, KeptGivens& kept) {
 void take_given_away(KeptGivens& kept, int cell) {
     const int band = cell / 27;
     const uint32_t bit = 1u << (cell % 27);
+    assert((kept.empty[band] & bit) == 0 && "take_given_away: the cell holds no given");
     int digit = 0;
     while ((kept.givens[digit][band] & bit) == 0) digit++;
     kept.givens[digit][band] &= ~bit;
@@ -808,6 +811,10 @@ void take_given_away(KeptGivens& kept, int cell) {
 }
 
 void put_given_back(KeptGivens& kept, int cell, int digit) {
+    assert((kept.empty[cell / 27] & 1u << (cell % 27)) != 0 &&
+           "put_given_back: the cell holds a given");
+    assert((kept.places[digit][cell / 27] & 1u << (cell % 27)) != 0 &&
+           "put_given_back: a given sharing a unit with the cell holds the digit");
     kept.givens[digit][cell / 27] |= 1u << (cell % 27);
     place(kept.places, kept.empty, cell, digit);
 }

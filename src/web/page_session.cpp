@@ -11,7 +11,7 @@
 #include "console/narration.h"
 #include "console/reports.h"
 #include "gen/generator.h"
-#include "web/page_platform.h"
+#include "platform/web/page_platform.h"
 
 // Hints and struck candidates, for the board the page lights up.
 EM_JS(void, page_hint, (int kind, int row, int column, int digit),

@@ -22,8 +22,8 @@ const std::string BANNER =
     "\nマスメクリv-1.0 (2008-4-16)\n"
     "（続きはスペースキー,盤面は'B'、ヒント情報は'H'、自動回答は'A'）\n";
 const std::string SHORT_INPUT = "\nデータが足りません";
-const std::string USAGE =
-    "usage: masumekuri PUZZLE-FILE (- reads standard input; or --help, --version)";
+// The usage and the line naming --help, after the mistake, without the last line feed.
+const std::string USAGE = "usage: masumekuri PUZZLE-FILE\nSee masumekuri --help for more.";
 
 // Bytes 0..255 from a fixed seed; mt19937's sequence is the same on every platform.
 std::string random_bytes(std::size_t count, uint32_t seed) {
@@ -62,7 +62,7 @@ std::string too_few_digits(const std::string& name, const std::string& bytes) {
 struct FailedStart {
     const char* name;
     std::vector<std::string> args;
-    std::string reason;  // the one line on standard error, without its line feed
+    std::string reason;  // standard error, without its last line feed
     std::string input;   // standard input
 };
 
@@ -86,9 +86,12 @@ const std::string MISSING_FILE = ::testing::TempDir() + "no-such-puzzle.txt";
 const std::string DIRECTORY = ::testing::TempDir();
 
 const FailedStart FAILED_STARTS[] = {
-    {"no_argument", {}, USAGE, ""},
+    {"no_argument", {}, "masumekuri: no puzzle file named\n" + USAGE, ""},
     // The file is not even opened when a second argument follows it.
-    {"two_arguments", {write_temp_file("valid.txt", digits(81)), "extra"}, USAGE, ""},
+    {"two_arguments",
+     {write_temp_file("valid.txt", digits(81)), "extra"},
+     "masumekuri: 2 puzzle files named; the coach reads one\n" + USAGE,
+     ""},
     {"missing_file",
      {MISSING_FILE},
      "masumekuri: cannot open " + MISSING_FILE + ": No such file or directory",
@@ -191,11 +194,33 @@ TEST(OnOneTerminal, TheReasonStandsOnALineOfItsOwn) {
               sjis(BANNER + SHORT_INPUT) + "\n" + too_few_digits(path, digits(80)) + "\n");
 }
 
-// Before anything is on standard output, no line needs ending.
+// Before anything is on standard output, no line needs ending; the short-input text,
+// which ends without a line feed, has its line ended on the terminal, so that the shell's
+// prompt starts a line of its own.
 TEST(OnOneTerminal, AReasonBeforeTheBannerHasNoLineFeedBeforeIt) {
     TerminalRun run({}, {"LC_ALL=C"});
     EXPECT_EQ(run.wait_exit(), 2);
-    EXPECT_EQ(normalize_newlines(run.output()), USAGE + "\n" + sjis(BANNER + SHORT_INPUT));
+    EXPECT_EQ(normalize_newlines(run.output()), "masumekuri: no puzzle file named\n" + USAGE +
+                                                    "\n" + sjis(BANNER + SHORT_INPUT) + "\n");
+}
+
+// A missing file is said before the banner, so nothing on standard error ends the
+// short-input text's line: the coach ends it on the terminal. Standard output keeps its
+// bytes: on a pipe, the terminal gets no line feed, and the pipe none either.
+TEST(OnOneTerminal, TheLastLineIsEndedAfterAMissingFile) {
+    TerminalRun run({MISSING_FILE}, {"LC_ALL=C"});
+    EXPECT_EQ(run.wait_exit(), 2);
+    EXPECT_EQ(normalize_newlines(run.output()), "masumekuri: cannot open " + MISSING_FILE +
+                                                    ": No such file or directory\n" +
+                                                    sjis(BANNER + SHORT_INPUT) + "\n");
+
+    TerminalSetup piped;
+    piped.output_to_pipe = true;
+    TerminalRun output_piped({MISSING_FILE}, {"LC_ALL=C"}, piped);
+    EXPECT_EQ(output_piped.wait_exit(), 2);
+    EXPECT_EQ(output_piped.piped(), sjis(BANNER + SHORT_INPUT));
+    EXPECT_EQ(normalize_newlines(output_piped.output()),
+              "masumekuri: cannot open " + MISSING_FILE + ": No such file or directory\n");
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
+#include <algorithm>
 #include <regex>
 #include <set>
 #include <sstream>
@@ -19,10 +20,7 @@
 
 namespace {
 
-const std::string USAGE =
-    "usage: masumekuri-gen [--count N] [--needs singles|box-line|hidden-pairs|any]\n"
-    "                      [--symmetry half-turn|none] [--seed N] [--dots]\n"
-    "See masumekuri-gen --help.\n";
+const std::string USAGE = read_file(EXPECTED_DIR "/gen_usage.txt");
 
 const std::regex SUMMARY(
     "masumekuri-gen: ([0-9]+) puzzles? in ([0-9]+) (try|tries), [0-9]+\\.[0-9]{3} s "
@@ -58,8 +56,10 @@ Summary summary_of(const ProgramRun& run) {
 }
 
 // What --needs promises, checked on the rater's row of each puzzle (masumekuri-rate, the
-// program a user would check it with): "finished", and then no "advanced puzzle" for
-// singles, box-line reports but no twins for box-line, twins for hidden-pairs.
+// program a user would check it with): "finished", and then the sheet's class: no
+// "advanced puzzle" for singles, box-line reports and no twins for box-line, twins and no
+// box-line for twins, both for both; twins, with or without box-line, for the old
+// hidden-pairs.
 void expect_rated_as_needed(const std::string& puzzles, const std::string& needs) {
     const ProgramRun rated = run_program(RATE_BINARY, {}, piped_input(puzzles));
     ASSERT_EQ(rated.status, 0) << rated.errors;
@@ -80,6 +80,8 @@ void expect_rated_as_needed(const std::string& puzzles, const std::string& needs
         EXPECT_EQ(fields[14], "1") << row;
         const bool as_needed = needs == "singles"        ? advanced == 0
                                : needs == "box-line"     ? box_line > 0 && hidden_pairs == 0
+                               : needs == "twins"        ? hidden_pairs > 0 && box_line == 0
+                               : needs == "both"         ? hidden_pairs > 0 && box_line > 0
                                : needs == "hidden-pairs" ? hidden_pairs > 0
                                                          : true;
         EXPECT_TRUE(as_needed) << needs << ": " << row;
@@ -105,7 +107,7 @@ void expect_puzzles_as_ordered(const std::string& output, const std::string& nee
 }
 
 TEST(GenPuzzles, ProperSymmetricDistinctAndNarratedAsNeeded) {
-    for (const char* needs : {"singles", "box-line", "hidden-pairs", "any"}) {
+    for (const char* needs : {"singles", "box-line", "twins", "both", "hidden-pairs", "any"}) {
         for (const char* symmetry : {"half-turn", "none"}) {
             const ProgramRun run =
                 gen({"--count", "12", "--needs", needs, "--symmetry", symmetry, "--seed", "5"});
@@ -115,6 +117,27 @@ TEST(GenPuzzles, ProperSymmetricDistinctAndNarratedAsNeeded) {
             EXPECT_EQ(summary.puzzles, 12u);
             EXPECT_GE(summary.tries, 12u);
             EXPECT_EQ(summary.seed, "5");
+        }
+    }
+}
+
+// With --givens every puzzle has exactly that many givens, and is all the rest promises:
+// one solution, the symmetry, the class. With the half turn an odd count needs the
+// centre cell, an even one needs it empty.
+TEST(GenPuzzles, GivensPutBackKeepAllThatIsPromised) {
+    for (const char* needs : {"singles", "box-line", "twins", "both", "hidden-pairs", "any"}) {
+        for (const char* symmetry : {"half-turn", "none"}) {
+            for (const int givens : {34, 35}) {
+                SCOPED_TRACE(std::string(needs) + " " + symmetry + " " + std::to_string(givens));
+                const ProgramRun run =
+                    gen({"--count", "3", "--needs", needs, "--symmetry", symmetry, "--givens",
+                         std::to_string(givens), "--seed", "8"});
+                EXPECT_EQ(run.status, 0) << run.errors;
+                expect_puzzles_as_ordered(run.output, needs, symmetry, 3);
+                for (const std::string& line : lines_of(run.output)) {
+                    EXPECT_EQ(81 - std::count(line.begin(), line.end(), '0'), givens) << line;
+                }
+            }
         }
     }
 }
@@ -173,7 +196,7 @@ TEST(GenSeed, WithoutSeedTheSummaryNamesTheSeedThatRepeatsTheRun) {
 TEST(GenOptions, HelpAndVersionAnswerOnStandardOutput) {
     const ProgramRun help = gen({"--help"});
     EXPECT_EQ(help.status, 0);
-    EXPECT_EQ(help.output.rfind(USAGE.substr(0, USAGE.rfind("See")), 0), 0u) << help.output;
+    EXPECT_EQ(help.output.rfind(USAGE.substr(0, USAGE.rfind("See ")), 0), 0u) << help.output;
     EXPECT_NE(help.output.find("masumekuri-gen(6)"), std::string::npos);
     EXPECT_EQ(help.errors, "");
     const ProgramRun version = gen({"--count", "3", "--version"});
@@ -200,8 +223,9 @@ TEST(GenOptions, MistakesGiveTheUsageOnStandardErrorAndStatusTwo) {
          "--seed takes a whole number from 0 to 18446744073709551615, not "
          "\"18446744073709551616\""},
         {{"--seed="}, "--seed takes a whole number from 0 to 18446744073709551615, not \"\""},
-        {{"--needs", "hard"}, "--needs takes singles, box-line, hidden-pairs or any, not \"hard\""},
-        {{"--symmetry", "mirror"}, "--symmetry takes half-turn or none, not \"mirror\""},
+        {{"--needs", "hard"}, "--needs takes one of singles|box-line|twins|both|any, not \"hard\""},
+        {{"--symmetry", "mirror"}, "--symmetry takes one of half-turn|none, not \"mirror\""},
+        {{"--givens", "82"}, "--givens takes a whole number from 17 to 81, not \"82\""},
         {{"--dots=yes"}, "--dots takes no value"},
         {{"--bogus", "--help"}, "unknown option --bogus"},
     };
@@ -240,6 +264,39 @@ TEST(GenOutput, OutputThatCannotBeWrittenFailsTheRun) {
         EXPECT_EQ(lines_of(run.errors).front(),
                   "masumekuri-gen: cannot write the output: No space left on device")
             << args;
+    }
+}
+
+// Every puzzle written is kept, to write none twice: a count whose puzzles could not all be
+// kept in this computer's memory is refused before the first try.
+TEST(GenOptions, ACountBeyondTheMemoryIsRefused) {
+    for (const char* count : {"18446744073709551615", "1000000000000000"}) {
+        const ProgramRun run = gen({"--count", count});
+        EXPECT_EQ(run.status, 2) << count;
+        EXPECT_EQ(run.output, "") << count;
+        const std::regex refused("masumekuri-gen: --count " + std::string(count) +
+                                 " is more puzzles than this computer's memory can keep apart "
+                                 "\\(each takes up to 100 bytes, to write none twice\\): at "
+                                 "most [1-9][0-9]*\n");
+        EXPECT_TRUE(std::regex_match(run.errors, refused)) << run.errors;
+    }
+}
+
+// A pipe whose reader reads nothing: a stop signal ends the write that waits on it, and
+// the summary follows; the pipe holds only whole puzzles.
+TEST(GenStop, AStopSignalEndsAWriteThatWaits) {
+    for (const int signal : {SIGTERM, SIGINT}) {
+        RunSetup setup;
+        setup.output = Output::STALLED_PIPE;
+        setup.signal = signal;
+        const ProgramRun run = gen({"--count", "100000000", "--seed", "5"}, setup);
+        EXPECT_EQ(run.status, 128 + signal) << run.errors;
+        const Summary summary = summary_of(run);
+        const std::vector<std::string> puzzles = lines_of(run.output);
+        EXPECT_EQ(summary.puzzles, puzzles.size());
+        EXPECT_EQ(run.output.size(), puzzles.size() * 82);
+        const ProgramRun again = gen({"--count", std::to_string(puzzles.size()), "--seed", "5"});
+        EXPECT_EQ(again.output, run.output);
     }
 }
 

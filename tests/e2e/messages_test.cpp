@@ -224,21 +224,22 @@ const std::string DIGITS_JA = "数字";
 const std::string AFTER_RESTART_JA = "最後の < または > のあとの数字";
 const std::string DOT_EN = " (an empty cell is written 0, not .)";
 const std::string DOT_JA = "。空きマスは「.」ではなく 0 で書きます";
-// A mistake in the arguments of the generator or the sheets: one line, then the usage;
-// nothing made.
+// A mistake in the arguments, the same way in all four programs: the mistake, the usage,
+// the line naming --help; nothing made.
 MessageCase usage_mistake(const char* name, Program program, const std::vector<std::string>& args,
                           const std::string& english, const std::string& japanese) {
-    const bool generator = program == GENERATOR;
-    const std::string named = generator ? "masumekuri-gen: " : "masumekuri-sheet: ";
-    const std::string usage =
-        std::string(EXPECTED_DIR) + (generator ? "/gen" : "/sheet") + "_usage";
+    static const char* const prefix[] = {"masumekuri", "masumekuri-rate", "masumekuri-gen",
+                                         "masumekuri-sheet"};
+    static const char* const usage[] = {"/usage", "/rate_usage", "/gen_usage", "/sheet_usage"};
+    const std::string named = std::string(prefix[program]) + ": ";
+    const std::string file = std::string(EXPECTED_DIR) + usage[program];
     return {name,
             program,
             args,
             {},
             2,
-            named + english + "\n" + read_file(usage + ".txt"),
-            named + japanese + "\n" + read_file(usage + ".ja.txt"),
+            named + english + "\n" + read_file(file + ".txt"),
+            named + japanese + "\n" + read_file(file + ".ja.txt"),
             0,
             false};
 }
@@ -254,22 +255,13 @@ MessageCase sheet_mistake(const char* name, const std::vector<std::string>& args
 }
 
 const MessageCase MESSAGE_CASES[] = {
-    {"usage_without_argument",
-     COACH,
-     {},
-     {},
-     2,
-     "usage: masumekuri PUZZLE-FILE (- reads standard input; or --help, --version)\n",
-     "使い方: masumekuri 問題ファイル（- は標準入力。ほかに --help、--version）\n"},
-    {"usage_after_unknown_option",
-     COACH,
-     {"--nope"},
-     {},
-     2,
-     "masumekuri: unknown option --nope\n"
-     "usage: masumekuri PUZZLE-FILE (- reads standard input; or --help, --version)\n",
-     "masumekuri: 不明なオプションです: --nope\n"
-     "使い方: masumekuri 問題ファイル（- は標準入力。ほかに --help、--version）\n"},
+    usage_mistake("usage_without_argument", COACH, {}, "no puzzle file named",
+                  "問題ファイルが指定されていません"),
+    usage_mistake("usage_with_two_puzzle_files", COACH, {"a.txt", "b.txt"},
+                  "2 puzzle files named; the coach reads one",
+                  "問題ファイルが2個指定されています。読めるのは一つだけです"),
+    usage_mistake("usage_after_unknown_option", COACH, {"--nope"}, "unknown option --nope",
+                  "不明なオプションです: --nope"),
     {"cannot_open",
      COACH,
      {MISSING},
@@ -319,15 +311,8 @@ const MessageCase MESSAGE_CASES[] = {
      "masumekuri: 出力を書き込めません: REASON\n",
      ENOSPC},
 
-    {"rate_unknown_option",
-     RATER,
-     {"-x"},
-     {},
-     2,
-     "masumekuri-rate: unknown option -x\n" + read_file(EXPECTED_DIR "/rate_help.txt"),
-     "masumekuri-rate: 不明なオプションです: -x\n" + read_file(EXPECTED_DIR "/rate_help.ja.txt"),
-     0,
-     false},
+    usage_mistake("rate_unknown_option", RATER, {"-x"}, "unknown option -x",
+                  "不明なオプションです: -x"),
     gen_mistake("gen_unknown_option", {"--bogus"}, "unknown option --bogus",
                 "不明なオプションです: --bogus"),
     gen_mistake("gen_unexpected_argument", {"puzzles.txt"}, "unexpected argument puzzles.txt",
@@ -340,22 +325,33 @@ const MessageCase MESSAGE_CASES[] = {
                 "--seed takes a whole number from 0 to 18446744073709551615, not \"-1\"",
                 "--seed には 0 から 18446744073709551615 までの整数を指定してください"
                 "（指定された値: \"-1\"）"),
+    gen_mistake("gen_too_few_givens", {"--givens", "16"},
+                "--givens takes a whole number from 17 to 81, not \"16\"",
+                "--givens には 17 から 81 までの整数を指定してください（指定された値: \"16\"）"),
     sheet_mistake("sheet_bad_per_page", {"--per-page", "3"},
-                  "--per-page takes 1, 2, 4 or 6, not \"3\"",
-                  "--per-page には 1、2、4、6 のいずれかを指定してください（指定された値: \"3\"）"),
+                  "--per-page takes one of 1|2|4|6, not \"3\"",
+                  "--per-page には 1|2|4|6 のいずれかを指定してください（指定された値: \"3\"）"),
+    sheet_mistake("sheet_bad_name_field", {"--name-line=name,age"},
+                  "--name-line takes some of name,date,class, separated by commas, not "
+                  "\"name,age\"",
+                  "--name-line には name,date,class から選んでコンマで区切って指定してください"
+                  "（指定された値: \"name,age\"）"),
+    sheet_mistake("sheet_title_too_long", {"--title", std::string(81, 'T')},
+                  "--title takes at most 80 columns (two lines on the sheet), not 81",
+                  "--title は 80 桁（プリントの 2 行分）までです（指定された題名: 81 桁）"),
     sheet_mistake("sheet_missing_title", {"--title"}, "a value must follow --title",
                   "--title のあとに値を指定してください"),
     gen_mistake("gen_bad_needs", {"--needs", "hard"},
-                "--needs takes singles, box-line, hidden-pairs or any, not \"hard\"",
-                "--needs には singles、box-line、hidden-pairs、any のいずれかを指定してください"
+                "--needs takes one of singles|box-line|twins|both|any, not \"hard\"",
+                "--needs には singles|box-line|twins|both|any のいずれかを指定してください"
                 "（指定された値: \"hard\"）"),
     gen_mistake("gen_bad_symmetry", {"--symmetry=mirror"},
-                "--symmetry takes half-turn or none, not \"mirror\"",
-                "--symmetry には half-turn、none のいずれかを指定してください"
+                "--symmetry takes one of half-turn|none, not \"mirror\"",
+                "--symmetry には half-turn|none のいずれかを指定してください"
                 "（指定された値: \"mirror\"）"),
     gen_mistake("gen_control_character_in_value", {"--needs", "a\x1b[2Jb"},
-                "--needs takes singles, box-line, hidden-pairs or any, not \"a\\x1b[2Jb\"",
-                "--needs には singles、box-line、hidden-pairs、any のいずれかを指定してください"
+                "--needs takes one of singles|box-line|twins|both|any, not \"a\\x1b[2Jb\"",
+                "--needs には singles|box-line|twins|both|any のいずれかを指定してください"
                 "（指定された値: \"a\\x1b[2Jb\"）"),
     {"rate_cannot_open",
      RATER,
@@ -417,11 +413,13 @@ const MessageCase MESSAGE_CASES[] = {
 // The rater's closing summary, in each language, with whatever counts and times.
 const std::regex ENGLISH_SUMMARY(
     "masumekuri-rate: [0-9]+ puzzles? rated: [0-9]+ finished, [0-9]+ stuck, [0-9]+ invalid; "
-    "[0-9]+ (line or grid|lines and grids) skipped; [0-9]+\\.[0-9]{3} s, [0-9]+ puzzles a second"
+    "[0-9]+ (line or grid|lines and grids) skipped; ([0-9]+ ms|[0-9]+\\.[0-9]{3} s), [0-9]+ "
+    "puzzles a second"
     "(; [0-9]+ inputs? unread)?\n");
 const std::regex JAPANESE_SUMMARY(
     "masumekuri-rate: [0-9]+問を評価（完成[0-9]+、行き詰まり[0-9]+、規則違反[0-9]+）、"
-    "読み飛ばし[0-9]+件、[0-9]+\\.[0-9]{3}秒（毎秒[0-9]+問）(、読めなかった入力[0-9]+件)?\n");
+    "読み飛ばし[0-9]+件、([0-9]+ミリ秒|[0-9]+\\.[0-9]{3}秒)（毎秒[0-9]+問）(、読めなかった入力[0-9]"
+    "+件)?\n");
 
 class Messages : public ::testing::TestWithParam<MessageCase> {};
 
@@ -493,7 +491,8 @@ int columns_of(const std::string& utf8_line) {
 // The answers that the test above holds the programs to fit an 80-column terminal.
 TEST(Help, FitsEightyColumnsInEachLanguage) {
     for (const char* name :
-         {"help.txt", "help.ja.txt", "rate_help.txt", "rate_help.ja.txt", "gen_help.txt",
+         {"help.txt", "help.ja.txt", "usage.txt", "usage.ja.txt", "rate_help.txt",
+          "rate_help.ja.txt", "rate_usage.txt", "rate_usage.ja.txt", "gen_help.txt",
           "gen_help.ja.txt", "gen_usage.txt", "gen_usage.ja.txt", "sheet_help.txt",
           "sheet_help.ja.txt", "sheet_usage.txt", "sheet_usage.ja.txt"}) {
         std::istringstream text(read_file(std::string(EXPECTED_DIR "/") + name));

@@ -16,8 +16,10 @@ namespace {
 
 const std::string PUZZLE = PUZZLES_DIR "/singles.txt";
 const std::string VERSION_LINE = "masumekuri " MASUMEKURI_VERSION "\n";
-const std::string USAGE_LINE =
-    "usage: masumekuri PUZZLE-FILE (- reads standard input; or --help, --version)\n";
+// The usage and the line naming --help, after every mistake.
+std::string usage() {
+    return read_file(EXPECTED_DIR "/usage.txt");
+}
 
 // The whole --help text in English, as every locale but a Japanese one shows it (the
 // Japanese text is checked with the other messages, in messages_test.cpp).
@@ -118,7 +120,7 @@ TEST_P(UsageErrors, NameTheMistakeThenTheUsageAndExitWithTwo) {
     const ProgramRun run = run_without_terminal(GetParam().args);
     EXPECT_EQ(run.status, 2);
     EXPECT_EQ(run.output, "");
-    EXPECT_EQ(run.errors, std::string("masumekuri: ") + GetParam().mistake + "\n" + USAGE_LINE);
+    EXPECT_EQ(run.errors, std::string("masumekuri: ") + GetParam().mistake + "\n" + usage());
 }
 
 const UsageError USAGE_ERRORS[] = {
@@ -171,13 +173,17 @@ std::string short_input_output() {
         "\nデータが足りません");
 }
 
-// "--" alone ends the options and leaves no puzzle file: the usage line, then the
-// short input.
+// "--" alone ends the options and leaves no puzzle file: the mistake and the usage, then
+// the short input; a second "--" is the puzzle file's name.
 TEST(DoubleDashAlone, LeavesNoPuzzleFile) {
     const ProgramRun run = run_without_terminal({"--"});
     EXPECT_EQ(run.status, 2);
     EXPECT_EQ(run.output, short_input_output());
-    EXPECT_EQ(run.errors.substr(0, run.errors.find('\n') + 1), USAGE_LINE);
+    EXPECT_EQ(run.errors, "masumekuri: no puzzle file named\n" + usage());
+    const ProgramRun twice = run_without_terminal({"--", "--"});
+    EXPECT_EQ(twice.status, 2);
+    EXPECT_EQ(twice.output, short_input_output());
+    EXPECT_EQ(twice.errors.rfind("masumekuri: cannot open --: ", 0), 0u) << twice.errors;
 }
 
 // "-" alone is no option: no usage line, the run goes on to the puzzle input (which

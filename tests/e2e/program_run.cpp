@@ -5,10 +5,13 @@
 #include <poll.h>
 #include <pty.h>
 #include <signal.h>
+#include <sys/ioctl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
@@ -33,13 +36,64 @@ int status_of(int wait_status) {
     return -1;
 }
 
+using Clock = std::chrono::steady_clock;
+
+// The program as it runs: its time limit, and the signal it is to get.
+struct Watch {
+    pid_t pid;
+    std::string binary;
+    Clock::time_point deadline;
+    int signal;                    // 0 once sent
+    Clock::time_point signal_at;   // when it is due, unless it waits for a stall
+    int stalled_pipe;              // the stalled pipe's read end, or -1
+    Clock::time_point full_since;  // when the stalled pipe was first seen full
+    bool killed;
+};
+
+// A pipe of one page holds no other line of puzzle or row: the program waits to write it.
+constexpr int STALLED_PIPE_SIZE = 4096;
+constexpr int LONGEST_LINE = 128;
+constexpr auto WAIT_IN_WRITE = std::chrono::milliseconds(300);
+
+bool stalled_pipe_is_full(int fd) {
+    int held = 0;
+    return ioctl(fd, FIONREAD, &held) == 0 && held > STALLED_PIPE_SIZE - LONGEST_LINE;
+}
+
+// Sends the signal when it is due; kills the program at its time limit, which fails the
+// test. How long to wait before the next look.
+int watch_program(Watch& watch) {
+    const Clock::time_point now = Clock::now();
+    if (!watch.killed && now >= watch.deadline) {
+        kill(-watch.pid, SIGKILL);  // its whole session, which it leads
+        watch.killed = true;
+        ADD_FAILURE() << watch.binary << " was still running at its time limit, and was killed";
+    }
+    if (watch.signal != 0 && watch.stalled_pipe >= 0) {
+        if (!stalled_pipe_is_full(watch.stalled_pipe)) {
+            watch.full_since = Clock::time_point::max();
+        } else if (watch.full_since == Clock::time_point::max()) {
+            watch.full_since = now;
+        } else if (now - watch.full_since >= WAIT_IN_WRITE) {
+            watch.signal_at = now;
+        }
+    }
+    if (watch.signal != 0 && now >= watch.signal_at) {
+        kill(watch.pid, watch.signal);
+        watch.signal = 0;
+    }
+    if (watch.signal != 0 || watch.killed) return 10;
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(watch.deadline - now);
+    return static_cast<int>(std::max<long long>(1, left.count()));
+}
+
 // Reads both pipes to their end, so that neither can fill up and block the child.
-void drain(int out_fd, int err_fd, std::string& out, std::string& err) {
+void drain(int out_fd, int err_fd, std::string& out, std::string& err, Watch& watch) {
     pollfd fds[2] = {{out_fd, POLLIN, 0}, {err_fd, POLLIN, 0}};
     std::string* sinks[2] = {&out, &err};
     int open_count = (out_fd >= 0) + (err_fd >= 0);
     while (open_count > 0) {
-        if (poll(fds, 2, 20000) <= 0) throw std::runtime_error("the program stopped writing");
+        if (poll(fds, 2, watch_program(watch)) <= 0) continue;
         for (int i = 0; i < 2; i++) {
             if (fds[i].fd < 0 || fds[i].revents == 0) continue;
             char buffer[65536];
@@ -78,6 +132,7 @@ pid_t start_input_writer(const int input_pipe[2], const RunSetup& setup) {
 void set_up_output(Output output, int pipe_end) {
     switch (output) {
         case Output::PIPE:
+        case Output::STALLED_PIPE:
         case Output::BROKEN_PIPE:
         case Output::BROKEN_PIPE_SIGPIPE_IGNORED:
             dup2(pipe_end, STDOUT_FILENO);
@@ -113,6 +168,10 @@ ProgramRun run_program(const std::string& binary, const std::vector<std::string>
     int out_pipe[2];
     int err_pipe[2];  // [0] is read here, [1] is the program's standard error
     if (pipe(out_pipe) != 0) throw std::runtime_error("pipe");
+    if (setup.output == Output::STALLED_PIPE &&
+        fcntl(out_pipe[0], F_SETPIPE_SZ, STALLED_PIPE_SIZE) != STALLED_PIPE_SIZE) {
+        throw std::runtime_error("F_SETPIPE_SZ");
+    }
     if (setup.errors_on_terminal) {
         if (openpty(&err_pipe[0], &err_pipe[1], nullptr, nullptr, nullptr) != 0) {
             throw std::runtime_error("openpty");
@@ -121,7 +180,7 @@ ProgramRun run_program(const std::string& binary, const std::vector<std::string>
         throw std::runtime_error("pipe");
     }
     // Nobody reads the output pipe, not even the child: its writes meet a broken pipe.
-    if (setup.output != Output::PIPE) {
+    if (setup.output != Output::PIPE && setup.output != Output::STALLED_PIPE) {
         close(out_pipe[0]);
         out_pipe[0] = -1;
     }
@@ -152,14 +211,34 @@ ProgramRun run_program(const std::string& binary, const std::vector<std::string>
         close(input_pipe[0]);
         close(input_pipe[1]);
     }
+    const Clock::time_point start = Clock::now();
+    const bool stalled = setup.output == Output::STALLED_PIPE;
+    Watch watch = {pid,
+                   binary,
+                   start + std::chrono::milliseconds(setup.time_limit_ms),
+                   setup.signal,
+                   stalled ? Clock::time_point::max()
+                           : start + std::chrono::milliseconds(setup.signal_after_ms),
+                   stalled ? out_pipe[0] : -1,
+                   Clock::time_point::max(),
+                   false};
     ProgramRun run;
-    drain(out_pipe[0], err_pipe[0], run.output, run.errors);
+    drain(stalled ? -1 : out_pipe[0], err_pipe[0], run.output, run.errors, watch);
     int wait_status = 0;
     struct rusage usage = {};
-    wait4(pid, &wait_status, 0, &usage);
+    while (wait4(pid, &wait_status, WNOHANG, &usage) == 0) {
+        poll(nullptr, 0, std::min(5, watch_program(watch)));
+    }
+    if (stalled) {
+        std::string ignored;
+        drain(out_pipe[0], -1, run.output, ignored, watch);
+    }
     run.status = status_of(wait_status);
     run.max_resident_kb = usage.ru_maxrss;
-    if (writer > 0) waitpid(writer, nullptr, 0);
+    if (writer > 0) {
+        kill(writer, SIGKILL);  // what it has not written yet, nobody will read
+        waitpid(writer, nullptr, 0);
+    }
     return run;
 }
 

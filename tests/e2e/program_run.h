@@ -18,6 +18,7 @@ enum class Output {
     CLOSED,                       // no standard output at all
     BROKEN_PIPE,                  // a pipe nobody reads; SIGPIPE as a shell leaves it (default)
     BROKEN_PIPE_SIGPIPE_IGNORED,  // the same with SIGPIPE ignored, so writes fail with EPIPE
+    STALLED_PIPE,  // a pipe of one page that nobody reads until the program has ended
 };
 
 // Where the program's standard input comes from, where its output goes, its environment.
@@ -30,12 +31,19 @@ struct RunSetup {
     bool errors_on_terminal = false;  // standard error on a pseudo-terminal of its own
     // Entries "NAME=value" added to our environment, replacing ours of the same name.
     std::vector<std::string> env = {};
+    // A signal for the program: signal_after_ms after its start, or with a STALLED_PIPE
+    // once the pipe has no room for another line and the program waits to write it.
+    int signal = 0;
+    int signal_after_ms = 0;
+    // A run that lasts longer is killed (SIGKILL, status 128 + 9) and fails the test.
+    int time_limit_ms = 30000;
 };
 
 // Standard input from a pipe that holds `bytes`.
 RunSetup piped_input(const std::string& bytes);
 
-// Starts `binary` with args in a session of its own (so it has no controlling terminal).
+// Starts `binary` with args in a session of its own (so it has no controlling terminal),
+// and waits for its end, within the setup's time limit.
 ProgramRun run_program(const std::string& binary, const std::vector<std::string>& args,
                        const RunSetup& setup = {});
 

@@ -167,6 +167,7 @@ TerminalRun::TerminalRun(const std::vector<std::string>& args, const std::vector
     std::vector<std::string> environment = environment_with(env);
     std::vector<char*> argv = pointers_to(arguments);
     std::vector<char*> envp = pointers_to(environment);
+    time_limit_ = after(setup.time_limit_ms);
 
     struct winsize size = {};
     size.ws_row = 24;
@@ -231,6 +232,18 @@ TerminalRun::TerminalRun(const std::vector<std::string>& args, const std::vector
     }
 }
 
+// Every wait reads the terminal, and so comes here in time.
+void TerminalRun::kill_at_time_limit() {
+    if (killed_at_time_limit_ || pid_ <= 0 || milliseconds_until(time_limit_) > 0 ||
+        reap(WNOHANG)) {
+        return;
+    }
+    if (program_pid_ > 0 && program_pid_ != pid_) kill(program_pid_, SIGKILL);
+    kill(pid_, SIGKILL);
+    killed_at_time_limit_ = true;
+    ADD_FAILURE() << "the program was still running at its time limit, and was killed";
+}
+
 TerminalRun::~TerminalRun() {
     if (pid_ > 0 && !reap(WNOHANG)) {
         // The job first: a shell would not end with it, nor pass on the hang-up.
@@ -244,6 +257,7 @@ TerminalRun::~TerminalRun() {
 }
 
 bool TerminalRun::read_available(int timeout_ms) {
+    kill_at_time_limit();
     // poll() passes over a closed side (-1).
     struct pollfd ready[2] = {{master_, POLLIN, 0}, {pipe_, POLLIN, 0}};
     if (poll(ready, 2, timeout_ms) <= 0) return false;

@@ -11,6 +11,7 @@
 #include <sys/types.h>
 #include <termios.h>
 
+#include <chrono>
 #include <cstddef>
 #include <string>
 #include <vector>
@@ -36,6 +37,8 @@ struct TerminalSetup {
     // does: its terminal stays canonical, so type() does not wait for it to go raw.
     std::string program = MASUMEKURI_BINARY;
     bool reads_lines = false;
+    // A run still going this long after its start is killed, and the test fails.
+    int time_limit_ms = 60000;
 };
 
 class TerminalRun {
@@ -97,6 +100,7 @@ class TerminalRun {
 
   private:
     bool read_available(int timeout_ms);  // false when nothing came within timeout_ms
+    void kill_at_time_limit();
     bool wait_in(const std::string& text, const std::string& needle, std::size_t from,
                  int timeout_ms);
     bool reap(int options);  // true once the child's status is known
@@ -111,6 +115,8 @@ class TerminalRun {
     bool as_job_ = false;
     bool reads_lines_ = false;
     int status_ = -1;  // as wait_exit gives it, once reaped
+    std::chrono::steady_clock::time_point time_limit_;
+    bool killed_at_time_limit_ = false;
     std::string output_;
     std::string piped_;
 };

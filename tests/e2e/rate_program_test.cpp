@@ -3,6 +3,7 @@
 // its summary and progress line, and its exit status.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -128,7 +129,8 @@ std::vector<std::string> lines_of(const std::string& text) {
 
 const std::regex SUMMARY(
     "masumekuri-rate: ([0-9]+) puzzles? rated: ([0-9]+) finished, ([0-9]+) stuck, ([0-9]+) "
-    "invalid; ([0-9]+) (?:line or grid|lines and grids) skipped; [0-9]+\\.[0-9]{3} s, [0-9]+ "
+    "invalid; ([0-9]+) (?:line or grid|lines and grids) skipped; (?:[0-9]+ ms|[0-9]+\\.[0-9]{3} "
+    "s), [0-9]+ "
     "puzzles a second"
     "(; ([0-9]+) inputs? unread)?");
 
@@ -631,6 +633,13 @@ TEST(RateOptions, HelpVersionUnknownOptionsAndDoubleDash) {
     EXPECT_EQ(
         problems(dashed, "0 0 0 0 0 1"),
         std::vector<std::string>{"masumekuri-rate: cannot open -x: No such file or directory"});
+    // A second "--" is no end of options again: it is the file's name.
+    const ProgramRun twice = rate({"--", "--"});
+    EXPECT_EQ(twice.status, 2);
+    EXPECT_EQ(twice.output, HEADER);
+    EXPECT_EQ(
+        problems(twice, "0 0 0 0 0 1"),
+        std::vector<std::string>{"masumekuri-rate: cannot open --: No such file or directory"});
 }
 
 // Puzzle lines that fill the rater's buffer several times over, in two pieces a while
@@ -643,6 +652,29 @@ RunSetup slow_pipe() {
     setup.input_pieces = {piece, piece};
     setup.input_pause_ms = 1300;
     return setup;
+}
+
+// For a person at a terminal the summary says how many puzzles fall in each class, in the
+// sheet's words, and a run shorter than a second in milliseconds: the sample puzzles, one
+// of each class, two that the coach cannot finish and one with repeated givens.
+TEST(RateSummary, OnATerminalSaysEachClassInWords) {
+    std::vector<std::string> samples;
+    for (const char* name : {"singles", "box_line", "hidden_pair", "mixed_eliminations", "give_up",
+                             "box_pair_give_up", "two_fives"}) {
+        samples.push_back(std::string(PUZZLES_DIR "/") + name + ".txt");
+    }
+    RunSetup setup;
+    setup.errors_on_terminal = true;
+    const ProgramRun run = rate(samples, setup);
+    EXPECT_EQ(run.status, 0) << run.errors;
+    const std::regex summary(
+        "masumekuri-rate: 7 puzzles rated: 4 finished, 3 stuck, 1 invalid; by class: 1 basic "
+        "moves, 1 box-line, 1 twins, 1 both, 2 more than the coach can finish; 0 lines and "
+        "grids skipped; [0-9]+ ms, [0-9]+ puzzles a second\r\n");
+    EXPECT_TRUE(std::regex_match(run.errors, summary)) << run.errors;
+    // Not on a terminal: the counts that the rows hold already, no classes.
+    const ProgramRun piped = rate(samples);
+    EXPECT_EQ(piped.errors.find("by class"), std::string::npos) << piped.errors;
 }
 
 TEST(RateProgress, OnATerminalAProgressLineIsDrawnAndCleared) {
@@ -664,6 +696,64 @@ TEST(RateProgress, OnATerminalAProgressLineIsDrawnAndCleared) {
         << summary;
     EXPECT_EQ(summary.find('\r'), summary.size() - 2) << "the terminal's CR LF, nothing else";
 }
+
+// A stop signal while rating, while waiting for input, and while waiting to write to a
+// pipe nobody reads: the run ends at a whole row, then the summary, then by the same
+// signal.
+struct StopCase {
+    const char* name;
+    int signal;
+    bool input_stalls;
+    bool output_stalls;
+};
+
+void PrintTo(const StopCase& stop, std::ostream* out) {
+    *out << stop.name;
+}
+
+class RateStop : public ::testing::TestWithParam<StopCase> {};
+
+TEST_P(RateStop, EndsAtAWholeRowWithTheSummaryAndByTheSignal) {
+    const StopCase& stop = GetParam();
+    std::string many;
+    while (many.size() < (8 << 20)) many += A + "\n";
+    RunSetup setup;
+    if (stop.input_stalls) {
+        setup = piped_input(A + "\n" + A + "\n");
+        setup.input_pieces.push_back(A + "\n");
+        setup.input_pause_ms = 60000;
+    } else {
+        setup.input_file = write_temp_file("many.txt", many);
+    }
+    if (stop.output_stalls) setup.output = Output::STALLED_PIPE;
+    setup.signal = stop.signal;
+    setup.signal_after_ms = 500;
+    const ProgramRun run = rate({}, setup);
+
+    EXPECT_EQ(run.status, 128 + stop.signal) << run.errors;
+    const std::vector<std::string> lines = lines_of(run.errors);
+    ASSERT_EQ(lines.size(), 1u) << run.errors;
+    std::smatch summary;
+    ASSERT_TRUE(std::regex_match(lines[0], summary, SUMMARY)) << lines[0];
+    const std::vector<std::string> rows = lines_of(run.output);
+    ASSERT_GE(rows.size(), 2u) << "no row before the signal";
+    if (stop.input_stalls) {
+        EXPECT_EQ(std::stoull(summary[1]), 2u);
+    }
+    EXPECT_EQ(run.output.back(), '\n');
+    // Rows rated but still waiting to be written when the stop cut a write short (a reader
+    // slower than the rater) are not written.
+    EXPECT_LE(rows.size() - 1, std::stoull(summary[1]));
+    EXPECT_EQ(rows.back() + "\n", row("-", static_cast<int>(rows.size() - 1), A));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Signals, RateStop,
+    ::testing::Values(StopCase{"terminate_while_rating", SIGTERM, false, false},
+                      StopCase{"interrupt_while_rating", SIGINT, false, false},
+                      StopCase{"terminate_while_reading", SIGTERM, true, false},
+                      StopCase{"terminate_while_writing", SIGTERM, false, true}),
+    [](const ::testing::TestParamInfo<StopCase>& info) { return info.param.name; });
 
 TEST(RateProgress, WithoutATerminalOnlyTheSummary) {
     const ProgramRun run = rate({}, slow_pipe());

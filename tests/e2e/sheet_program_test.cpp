@@ -315,11 +315,12 @@ TEST(SheetAnswers, APuzzleWithoutExactlyOneSolutionIsDrawnAndMarkedWithoutAnAnsw
     EXPECT_EQ(drawn.puzzles, (std::vector<std::string>{proper, two_solutions, repeated}));
     EXPECT_EQ(drawn.answers.at(1).solution.size(), 81u);
     EXPECT_EQ(drawn.answers.at(2).solution, "");
-    EXPECT_NE(drawn.answers.at(2).text.find("No answer: this puzzle has more than one solution."),
+    // The note in two short lines, each within the narrowest column.
+    const std::string two_lines = "<p class=\"note\"><span>No answer.</span><span>";
+    EXPECT_NE(run.output.find(two_lines + "It has two solutions or more.</span></p>"),
               std::string::npos);
     EXPECT_EQ(drawn.answers.at(3).solution, "");
-    EXPECT_NE(drawn.answers.at(3).text.find("No answer: this puzzle has no solution."),
-              std::string::npos);
+    EXPECT_NE(run.output.find(two_lines + "It has no solution.</span></p>"), std::string::npos);
     EXPECT_NE(run.output.find("More than one solution</span>"), std::string::npos);
     EXPECT_NE(run.output.find("No solution</span>"), std::string::npos);
 }
@@ -492,6 +493,48 @@ TEST(SheetAnswers, APuzzleThatNeedsBothHasBothStepsMarkedAndSaid) {
                                    "どちらも (4,4) (6,4) だけなので、(4,4) (6,4) から他の候補が"
                                    "消えます</p>"),
               std::string::npos);
+}
+
+// Every page of puzzles, and no page of answers, opens with the title and the name line,
+// its fields in the order given; --no-labels leaves the labels out of the puzzle pages
+// only; a long title is set whole, and ESC, BEL, DEL and C1 controls are replaced.
+TEST(SheetPages, EveryPageOfPuzzlesHasTheHeadAndNoLabelWhenAsked) {
+    const std::string head =
+        "<section class=\"page\">\n<h1>Week 1</h1>\n<p class=\"name-line\"><span "
+        "class=\"field class\">Class<span class=\"blank\"></span></span><span class=\"field "
+        "name\">Name<span class=\"blank\"></span></span></p>\n<figure class=\"puzzle\"";
+    const ProgramRun run =
+        sheet({"--title", "Week 1", "--name-line", "class,name,class", "--no-labels"},
+              piped_input(made_puzzles("box-line", 8, 61)));
+    EXPECT_EQ(run.status, 0) << run.errors;
+    std::size_t heads = 0;
+    for (std::size_t at = run.output.find(head); at != std::string::npos;
+         at = run.output.find(head, at + 1)) {
+        heads++;
+    }
+    EXPECT_EQ(heads, 2u) << run.output;
+    EXPECT_EQ(run.output.find("class=\"needs\""), std::string::npos);
+    EXPECT_EQ(run.output.find("name-line", run.output.find("class=\"answer\"")), std::string::npos);
+    const ProgramRun labelled = sheet({}, piped_input(made_puzzles("box-line", 1, 61)));
+    EXPECT_NE(labelled.output.find("<span class=\"needs\">Box-line elimination</span>"),
+              std::string::npos);
+
+    const std::string long_title(80, 'W');
+    const ProgramRun long_run =
+        sheet({"--title", long_title}, piped_input(made_puzzles("any", 1, 62)));
+    EXPECT_EQ(long_run.status, 0);
+    EXPECT_NE(long_run.output.find("<h1 class=\"long\">" + long_title + "</h1>"),
+              std::string::npos);
+
+    const ProgramRun controls = sheet({"--title",
+                                       "a\x1b[2J\x07\x7f\xc2\x9b"
+                                       "b"},
+                                      piped_input(made_puzzles("any", 1, 63)));
+    const std::string replacement = "\xef\xbf\xbd";
+    EXPECT_NE(controls.output.find("<h1>a" + replacement + "[2J" + replacement + replacement +
+                                   replacement + "b</h1>"),
+              std::string::npos)
+        << controls.output.substr(0, 2000);
 }
 
 TEST(SheetLanguage, JapaneseWordsInUtf8UnderEitherJapaneseLocale) {

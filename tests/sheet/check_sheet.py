@@ -5,7 +5,8 @@
     check_sheet.py --self-test
 
 Each sheet must be UTF-8 HTML5 that parses strictly: the doctype first, every element
-closed in order, no reference but the four the sheet escapes with. It must be
+closed in order, no reference but the four the sheet escapes with, no control character
+that HTML forbids (C0 but tab, line feed and carriage return; DEL; C1). It must be
 self-contained: no script, no event handler, nothing fetched (no src, no href but to an
 anchor in the page, no @import or url() in a style). Every element with data-puzzle must
 hold as text exactly the givens, in row order; every element with data-solution exactly
@@ -27,6 +28,8 @@ FORBIDDEN_ELEMENTS = {"script", "iframe", "object", "embed", "link", "img", "ima
 FETCHING_ATTRIBUTES = {"src", "srcset", "href", "xlink:href", "action", "formaction", "poster",
                        "background", "data"}
 REFERENCES = {"amp", "lt", "gt", "quot"}
+# The control characters HTML does not allow in a document: ESC, BEL, DEL, C1 and the rest.
+FORBIDDEN_CONTROLS = re.compile("[\x00-\x08\x0b\x0c\x0e-\x1f\x7f-\x9f]")
 
 
 class SheetParser(HTMLParser):
@@ -161,6 +164,10 @@ def check_bytes(data):
     if not text.startswith("<!DOCTYPE html>"):
         return ["does not start with <!DOCTYPE html>"]
     parser = SheetParser()
+    for number, line in enumerate(text.split("\n"), 1):
+        for control in FORBIDDEN_CONTROLS.finditer(line):
+            parser.faults.append(f"line {number}:{control.start() + 1}: the control character "
+                                 f"U+{ord(control.group()):04X}")
     parser.feed(text)
     parser.finish()
     if "data-puzzle" not in text:
@@ -198,6 +205,10 @@ BROKEN = {
                                                "<text>3</text><text>5</text>"),
     "a solution digit missing": SOUND.replace("<text>9</text></svg>", "</svg>"),
     "a short data-puzzle": SOUND.replace(GIVENS, GIVENS[:80]),
+    "an escape in the text": SOUND.replace("a &amp; b", "a \x1b[2J b"),
+    "a bell in the text": SOUND.replace("a &amp; b", "a \x07 b"),
+    "a delete in the text": SOUND.replace("a &amp; b", "a \x7f b"),
+    "a C1 control in the text": SOUND.replace("a &amp; b", "a \x9b b"),
 }
 
 

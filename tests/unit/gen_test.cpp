@@ -4,6 +4,20 @@
 // written that keeps a run from writing one twice.
 #include <gtest/gtest.h>
 
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define COUNT_WITH_SANITIZER 1
+#endif
+#elif defined(__SANITIZE_ADDRESS__)
+#define COUNT_WITH_SANITIZER 1
+#endif
+#ifdef COUNT_WITH_SANITIZER
+#include <sanitizer/allocator_interface.h>
+#else
+#include <malloc.h>
+#endif
+
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -69,22 +83,61 @@ TEST(GenSteps, DigLeavesAMinimalPuzzleOfTheGrid) {
 TEST(GenSteps, NarrationCheckOnTheSamplePuzzles) {
     const struct {
         const char* file;
-        bool singles, box_line, hidden_pairs, any;
+        bool singles, box_line, twins, both, hidden_pairs, any;
     } cases[] = {
-        {"singles.txt", true, false, false, true},
-        {"box_line.txt", false, true, false, true},
-        {"hidden_pair.txt", false, false, true, true},
-        // Box-line reports and a hidden pair: not a box-line puzzle, which has no pair.
-        {"mixed_eliminations.txt", false, false, true, true},
-        {"give_up.txt", false, false, false, false},
-        {"box_pair_give_up.txt", false, false, false, false},
+        {"singles.txt", true, false, false, false, false, true},
+        {"box_line.txt", false, true, false, false, false, true},
+        {"hidden_pair.txt", false, false, true, false, true, true},
+        // Box-line reports and a hidden pair: both, and for the old word a twins puzzle.
+        {"mixed_eliminations.txt", false, false, false, true, true, true},
+        {"give_up.txt", false, false, false, false, false, false},
+        {"box_pair_give_up.txt", false, false, false, false, false, false},
     };
     for (const auto& c : cases) {
         const Board puzzle = sample(c.file);
         EXPECT_EQ(narration_fits(puzzle, NEEDS_SINGLES), c.singles) << c.file;
         EXPECT_EQ(narration_fits(puzzle, NEEDS_BOX_LINE), c.box_line) << c.file;
+        EXPECT_EQ(narration_fits(puzzle, NEEDS_TWINS), c.twins) << c.file;
+        EXPECT_EQ(narration_fits(puzzle, NEEDS_BOTH), c.both) << c.file;
         EXPECT_EQ(narration_fits(puzzle, NEEDS_HIDDEN_PAIRS), c.hidden_pairs) << c.file;
         EXPECT_EQ(narration_fits(puzzle, NEEDS_ANY), c.any) << c.file;
+    }
+}
+
+// Put back: up to the count asked, from the solution, keeping the symmetry and the class;
+// refused when the dig left more givens, or (with the half turn) an odd difference and
+// the centre already given.
+TEST(GenSteps, PutBackReachesTheCountOrRefuses) {
+    RandomSource random;
+    seed_random_source(random, 11);
+    for (int round = 0; round < 20; round++) {
+        Board solution;
+        fill_grid(solution, random);
+        Board dug;
+        dig(solution, SYMMETRY_HALF_TURN, random, dug);
+        int givens = 0;
+        for (const int8_t cell : dug.cells) givens += cell >= 0;
+        Board puzzle = dug;
+        EXPECT_FALSE(
+            put_back_givens(solution, SYMMETRY_HALF_TURN, NEEDS_ANY, givens - 1, random, puzzle));
+        const int target = dug.cells[40] >= 0 ? givens + 10 : givens + 11;
+        puzzle = dug;
+        ASSERT_TRUE(
+            put_back_givens(solution, SYMMETRY_HALF_TURN, NEEDS_ANY, target, random, puzzle));
+        int now = 0;
+        for (int cell = 0; cell < 81; cell++) {
+            now += puzzle.cells[cell] >= 0;
+            EXPECT_EQ(puzzle.cells[cell] >= 0, puzzle.cells[80 - cell] >= 0) << cell;
+            // The dug givens stay; every given is the solution's.
+            EXPECT_TRUE(dug.cells[cell] < 0 || puzzle.cells[cell] == dug.cells[cell]) << cell;
+            EXPECT_TRUE(puzzle.cells[cell] < 0 || puzzle.cells[cell] == solution.cells[cell]);
+        }
+        EXPECT_EQ(now, target);
+        if (dug.cells[40] >= 0) {
+            puzzle = dug;
+            EXPECT_FALSE(put_back_givens(solution, SYMMETRY_HALF_TURN, NEEDS_ANY, givens + 1,
+                                         random, puzzle));
+        }
     }
 }
 
@@ -105,6 +158,40 @@ TEST(GenPuzzleSet, TellsPuzzlesApartAtTheEdgesOfItsPacking) {
         }
     }
     EXPECT_EQ(puzzles.size(), 1u + 3 * 9);
+}
+
+// The bytes the process holds from its allocator, the allocator's own share included
+// (under AddressSanitizer, which brings its own allocator, what was asked for).
+std::size_t bytes_in_use() {
+#ifdef COUNT_WITH_SANITIZER
+    return __sanitizer_get_current_allocated_bytes();
+#else
+    const struct mallinfo2 info = mallinfo2();
+    return info.uordblks + info.hblkhd;
+#endif
+}
+
+// What the manual says and the count's limit assumes: no more than
+// PUZZLE_SET_BYTES_PER_PUZZLE a puzzle, also right after the table has grown.
+TEST(GenPuzzleSet, TakesNoMoreMemoryAPuzzleThanItSays) {
+    const std::size_t before = bytes_in_use();
+    PuzzleSet puzzles;
+    std::size_t buckets = puzzles.bucket_count();
+    double most = 0;
+    double last = 0;
+    for (int n = 1; n <= 200000; n++) {
+        Board puzzle = {};
+        for (int cell = 0, rest = n; cell < 6; cell++, rest /= 10) {
+            puzzle.cells[cell] = static_cast<int8_t>(rest % 10 - 1);
+        }
+        ASSERT_TRUE(add_new_puzzle(puzzles, puzzle));
+        if (n < 10000 || (n % 10000 != 0 && puzzles.bucket_count() == buckets)) continue;
+        buckets = puzzles.bucket_count();
+        last = static_cast<double>(bytes_in_use() - before) / n;
+        most = std::max(most, last);
+    }
+    EXPECT_LE(most, PUZZLE_SET_BYTES_PER_PUZZLE);
+    EXPECT_GE(last, sizeof(PuzzleKey)) << "the memory is not measured";
 }
 
 }  // namespace

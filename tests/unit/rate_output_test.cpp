@@ -190,20 +190,33 @@ TEST(RateRating, SolutionsAgreeWithAPlainCountOnRandomBoards) {
     for (const int count : seen) EXPECT_GE(count, 100);
 }
 
+// Totals of a run of 300 puzzles, 2 of them invalid, the rest in each class.
+const RunTotals THREE_HUNDRED = {300, 227, 73, 2, 4, 0, {120, 60, 30, 17, 71}};
+
 TEST(RateSummary, CountsTimeAndRate) {
-    char line[256];
-    format_summary(line, sizeof line, {300, 227, 73, 2, 4, 0}, 1.5);
+    char line[512];
+    format_summary(line, sizeof line, THREE_HUNDRED, 1.5, false);
     EXPECT_STREQ(line,
                  "masumekuri-rate: 300 puzzles rated: 227 finished, 73 stuck, 2 invalid; 4 lines "
                  "and grids skipped; 1.500 s, 200 puzzles a second");
-    format_summary(line, sizeof line, {1, 1, 0, 0, 1, 2}, 0.25);
+    format_summary(line, sizeof line, {1, 1, 0, 0, 1, 2, {1, 0, 0, 0, 0}}, 0.25, false);
     EXPECT_STREQ(line,
                  "masumekuri-rate: 1 puzzle rated: 1 finished, 0 stuck, 0 invalid; 1 line or grid "
-                 "skipped; 0.250 s, 4 puzzles a second; 2 inputs unread");
-    format_summary(line, sizeof line, {0, 0, 0, 0, 0, 1}, 0);
+                 "skipped; 250 ms, 4 puzzles a second; 2 inputs unread");
+    format_summary(line, sizeof line, {0, 0, 0, 0, 0, 1, {}}, 0, false);
     EXPECT_STREQ(line,
                  "masumekuri-rate: 0 puzzles rated: 0 finished, 0 stuck, 0 invalid; 0 lines and "
-                 "grids skipped; 0.000 s, 0 puzzles a second; 1 input unread");
+                 "grids skipped; 0 ms, 0 puzzles a second; 1 input unread");
+}
+
+// For a person at a terminal: each class in words, in the order of the sheet's labels.
+TEST(RateSummary, SaysEachClassInWords) {
+    char line[512];
+    format_summary(line, sizeof line, THREE_HUNDRED, 0.0126, true);
+    EXPECT_STREQ(line,
+                 "masumekuri-rate: 300 puzzles rated: 227 finished, 73 stuck, 2 invalid; by "
+                 "class: 120 basic moves, 60 box-line, 30 twins, 17 both, 71 more than the coach "
+                 "can finish; 4 lines and grids skipped; 13 ms, 23810 puzzles a second");
 }
 
 TEST(RateProgress, ShowsTheShareReadOfARegularFile) {
@@ -248,15 +261,16 @@ TEST(RateLinesInJapanese, SummaryAndProgress) {
     if (!HAVE_CATALOGUES) GTEST_SKIP() << "built without msgfmt";
     EXPECT_EQ(in_japanese([] {
                   char line[512];
-                  format_summary(line, sizeof line, {300, 227, 73, 2, 4, 0}, 1.5);
+                  format_summary(line, sizeof line, THREE_HUNDRED, 1.5, true);
                   std::string lines = std::string(line) + "\n";
-                  format_summary(line, sizeof line, {1, 1, 0, 0, 1, 2}, 0.25);
+                  format_summary(line, sizeof line, {1, 1, 0, 0, 1, 2, {}}, 0.25, false);
                   return lines + line;
               }),
-              "masumekuri-rate: 300問を評価（完成227、行き詰まり73、規則違反2）、読み飛ばし4件、"
-              "1.500秒（毎秒200問）\n"
+              "masumekuri-rate: 300問を評価（完成227、行き詰まり73、規則違反2）、"
+              "内訳は基本の手120問、ボックス・ライン60問、双子30問、両方17問、"
+              "コーチには解けない71問、読み飛ばし4件、1.500秒（毎秒200問）\n"
               "masumekuri-rate: 1問を評価（完成1、行き詰まり0、規則違反0）、読み飛ばし1件、"
-              "0.250秒（毎秒4問）、読めなかった入力2件");
+              "250ミリ秒（毎秒4問）、読めなかった入力2件");
     EXPECT_EQ(in_japanese([] {
                   char line[256];
                   format_progress(line, sizeof line, {12344, 0, 0, 1, 1}, 2.0);

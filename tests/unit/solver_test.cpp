@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "board_text.h"
+#include "model/puzzle_text.h"
 #include "plain_solver.h"
 #include "solver/random.h"
 
@@ -279,6 +280,69 @@ TEST(Solver, KeptGivensFollowADig) {
         }
     }
 }
+
+// The preconditions that the solver and the cell reader state are checked where asserts
+// are on (the sanitizer build): each broken one stops the program, naming itself.
+struct BrokenPrecondition {
+    const char* name;
+    void (*call)();
+    const char* message;
+};
+
+void PrintTo(const BrokenPrecondition& broken, std::ostream* out) {
+    *out << broken.name;
+}
+
+KeptGivens kept_of(const std::string& text) {
+    KeptGivens kept;
+    keep_givens(board_of(text), kept);
+    return kept;
+}
+
+const BrokenPrecondition BROKEN_PRECONDITIONS[] = {
+    {"keep_givens_of_a_row_with_a_digit_twice", [] { kept_of("11" + std::string(79, '0')); },
+     "keep_givens: a digit repeats in a unit"},
+    {"take_given_away_from_an_empty_cell",
+     [] {
+         KeptGivens kept = kept_of("1" + std::string(80, '0'));
+         take_given_away(kept, 1);
+     },
+     "take_given_away: the cell holds no given"},
+    {"put_given_back_on_a_given",
+     [] {
+         KeptGivens kept = kept_of("1" + std::string(80, '0'));
+         put_given_back(kept, 0, 1);
+     },
+     "put_given_back: the cell holds a given"},
+    {"put_given_back_beside_the_same_digit",
+     [] {
+         KeptGivens kept = kept_of("1" + std::string(80, '0'));
+         put_given_back(kept, 1, 0);
+     },
+     "put_given_back: a given sharing a unit with the cell holds the digit"},
+    {"take_cell_byte_after_the_81st_cell",
+     [] {
+         CellReader reader;
+         Board cells;
+         for (int i = 0; i < 81; i++) take_cell_byte(reader, cells, '0');
+         take_cell_byte(reader, cells, '0');
+     },
+     "take_cell_byte: the 81st cell was taken already"},
+};
+
+class Precondition : public ::testing::TestWithParam<BrokenPrecondition> {};
+
+TEST_P(Precondition, BrokenStopsTheProgram) {
+#ifdef NDEBUG
+    GTEST_SKIP() << "asserts are off in this build";
+#else
+    const BrokenPrecondition& broken = GetParam();
+    EXPECT_DEATH(broken.call(), broken.message);
+#endif
+}
+
+INSTANTIATE_TEST_SUITE_P(Solver, Precondition, ::testing::ValuesIn(BROKEN_PRECONDITIONS),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Solver, FillMakesASolutionOfTheBoard) {
     RandomSource random;

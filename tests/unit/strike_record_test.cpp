@@ -62,7 +62,7 @@ std::vector<Board> generated_puzzles() {
     for (const Needs needs : {NEEDS_BOX_LINE, NEEDS_HIDDEN_PAIRS}) {
         for (int found = 0; found < 40;) {
             Board puzzle;
-            if (!try_puzzle(needs, SYMMETRY_HALF_TURN, random, puzzle)) continue;
+            if (!try_puzzle(needs, SYMMETRY_HALF_TURN, 0, random, puzzle)) continue;
             puzzles.push_back(puzzle);
             found++;
         }

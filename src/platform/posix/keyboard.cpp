@@ -122,14 +122,20 @@ static void go_raw_in_foreground() {
     sigprocmask(SIG_SETMASK, &previous, nullptr);
 }
 
-// When a quit leaves the last text's line open on this terminal, the shell's prompt
+// When a run ends with the last text's line open on this terminal, the shell's prompt
 // would follow it on the same line. The line feed goes to the terminal, not to standard
 // output, whose bytes are the narration's alone.
-static void end_open_line_on_terminal() {
+void end_open_line_on_terminal() {
     // tcgetsid answers only for our controlling terminal, the one keys are read from.
     if (!output_line_is_open() || tcgetsid(STDOUT_FILENO) < 0) return;
-    const ssize_t written = write(terminal.descriptor, "\n", 1);
+    // Before the first key the terminal is not open yet: open it for this line alone.
+    int descriptor = terminal.descriptor;
+    if (descriptor < 0) descriptor = open("/dev/tty", O_WRONLY | O_NOCTTY | O_CLOEXEC);
+    if (descriptor < 0) return;
+    const ssize_t written = write(descriptor, "\n", 1);
     (void)written;  // nothing to be done about a terminal that is gone
+    if (descriptor != terminal.descriptor) close(descriptor);
+    note_output_line_ended();
 }
 
 static void put_terminal_back_at_exit() {

@@ -75,10 +75,10 @@ void start_output() {
     }
 }
 
-// Converts one text into `converted` and writes it, in parts if it does not fit. A byte
-// that is no CP932 (or a lead byte left alone at the end) goes out as it is, so
-// nothing is ever dropped.
-static void write_as_utf8(const char* bytes, std::size_t length) {
+// Converts one of the program's texts (code page 932) into `converted` and writes it, in
+// parts if it does not fit. A byte that is no CP932 (or a lead byte left alone at the
+// end) goes out as it is, so nothing is ever dropped.
+static void write_cp932_as_utf8(const char* bytes, std::size_t length) {
     char* in = const_cast<char*>(bytes);  // iconv's prototype; it does not write there
     std::size_t in_left = length;
     char* out = converted;
@@ -102,15 +102,8 @@ static void write_as_utf8(const char* bytes, std::size_t length) {
 void write_output(const char* bytes, std::size_t length) {
     note_output_line(bytes, length);
     if (to_utf8 != NO_CONVERSION) {
-        write_as_utf8(bytes, length);
+        write_cp932_as_utf8(bytes, length);
     } else {
         write_standard_output(bytes, length);
     }
-}
-
-bool errors_share_output_terminal() {
-    struct stat output;
-    struct stat errors;
-    return isatty(STDOUT_FILENO) && isatty(STDERR_FILENO) && fstat(STDOUT_FILENO, &output) == 0 &&
-           fstat(STDERR_FILENO, &errors) == 0 && output.st_rdev == errors.st_rdev;
 }

@@ -12,12 +12,26 @@
 #include "platform/messages.h"
 #include "platform/standard_c.h"
 
+uint64_t physical_memory_size() {
+    const long pages = sysconf(_SC_PHYS_PAGES);
+    const long page_size = sysconf(_SC_PAGESIZE);
+    if (pages <= 0 || page_size <= 0) return 0;
+    return static_cast<uint64_t>(pages) * static_cast<uint64_t>(page_size);
+}
+
 uint64_t process_id() {
     return static_cast<uint64_t>(getpid());
 }
 
 bool is_terminal(std::FILE* stream) {
     return isatty(fileno(stream)) == 1;
+}
+
+bool errors_share_output_terminal() {
+    struct stat output;
+    struct stat errors;
+    return isatty(STDOUT_FILENO) && isatty(STDERR_FILENO) && fstat(STDOUT_FILENO, &output) == 0 &&
+           fstat(STDERR_FILENO, &errors) == 0 && output.st_rdev == errors.st_rdev;
 }
 
 void set_binary_mode(std::FILE*) {}
@@ -65,6 +79,7 @@ std::size_t read_some_bytes(std::FILE* stream, unsigned char* buffer, std::size_
     for (;;) {
         const ssize_t count = read(descriptor, buffer, size);
         if (count >= 0) return static_cast<std::size_t>(count);
+        end_run_if_stopped(errno);
         if (errno != EINTR) {
             error = errno;
             return 0;
@@ -72,12 +87,14 @@ std::size_t read_some_bytes(std::FILE* stream, unsigned char* buffer, std::size_
     }
 }
 
-void note_stop_signals() {
+void note_stop_signals(void (*end_run)(int signal)) {
+    set_stop_action(end_run);
     struct sigaction action = {};
     action.sa_handler = note_signal;
     sigemptyset(&action.sa_mask);
-    // A write to a slow pipe goes on; the run stops after it, at a whole step.
-    action.sa_flags = SA_RESTART;
+    // No SA_RESTART: a write to a pipe nobody reads, or a read from a terminal, could
+    // wait for ever; the signal cuts it short.
+    action.sa_flags = 0;
     static const int stop_signals[] = {SIGINT, SIGTERM, SIGHUP};
     for (const int signal : stop_signals) {
         struct sigaction previous;

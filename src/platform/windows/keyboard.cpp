@@ -117,6 +117,9 @@ static KeyCodes key_codes(const KEY_EVENT_RECORD& event) {
     return {utf8_lead_byte(character), -1};
 }
 
+// The console's own shell starts its prompt on a fresh line, after a quit as at any end.
+void end_open_line_on_terminal() {}
+
 int read_key() {
     if (!open_keyboard()) return -1;
     flush_output();  // a pipe or a file gets each text before the key that follows it

@@ -107,10 +107,3 @@ void write_output(const char* bytes, std::size_t length) {
         length -= piece;
     }
 }
-
-// A process has one console at most, so two handles on a console are on the same one.
-bool errors_share_output_terminal() {
-    DWORD mode;
-    return GetConsoleMode(GetStdHandle(STD_OUTPUT_HANDLE), &mode) &&
-           GetConsoleMode(GetStdHandle(STD_ERROR_HANDLE), &mode);
-}

@@ -4,6 +4,7 @@
 #include <io.h>
 #include <process.h>
 #include <sys/stat.h>
+#include <windows.h>
 
 #include <cerrno>
 #include <csignal>
@@ -13,12 +14,26 @@
 #include "platform/messages.h"
 #include "platform/standard_c.h"
 
+uint64_t physical_memory_size() {
+    MEMORYSTATUSEX status;
+    status.dwLength = sizeof status;
+    if (!GlobalMemoryStatusEx(&status)) return 0;
+    return status.ullTotalPhys;
+}
+
 uint64_t process_id() {
     return static_cast<uint64_t>(_getpid());
 }
 
 bool is_terminal(std::FILE* stream) {
     return _isatty(_fileno(stream)) != 0;
+}
+
+// A process has one console at most, so two handles on a console are on the same one.
+bool errors_share_output_terminal() {
+    DWORD mode;
+    return GetConsoleMode(GetStdHandle(STD_OUTPUT_HANDLE), &mode) &&
+           GetConsoleMode(GetStdHandle(STD_ERROR_HANDLE), &mode);
 }
 
 void set_binary_mode(std::FILE* stream) {
@@ -65,7 +80,8 @@ std::size_t read_some_bytes(std::FILE* stream, unsigned char* buffer, std::size_
     return 0;
 }
 
-void note_stop_signals() {
+void note_stop_signals(void (*end_run)(int signal)) {
+    set_stop_action(end_run);
     std::signal(SIGINT, note_signal);
     std::signal(SIGTERM, note_signal);
 }

@@ -1,7 +1,7 @@
 // The platform of the page: the narration's bytes go to the page's script, keys come
 // from it, and the puzzle is the text the page hands over. Exit is the C library's: in
 // the page it throws out of the module to the script, which then closes the session.
-#include "web/page_platform.h"
+#include "platform/web/page_platform.h"
 
 #include <emscripten.h>
 
@@ -20,10 +20,6 @@ void start_output() {}
 void write_output(const char* bytes, std::size_t length) {
     note_output_line(bytes, length);
     page_write(bytes, static_cast<int>(length));
-}
-
-bool errors_share_output_terminal() {
-    return false;
 }
 
 int read_key() {
