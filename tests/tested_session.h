@@ -92,6 +92,8 @@ inline int eliminate_box_line() {
     return eliminate_box_line(tested);
 }
 
+inline StrikeRecord& current_strikes = tested.current_strikes;
+
 inline int eliminate_in_stack(int digit, int first_column) {
     return eliminate_in_stack(tested, digit, first_column);
 }
@@ -121,7 +123,7 @@ inline UnitCells box_cells(int top, int left) {
 }
 
 inline int eliminate_unit_pairs(const UnitCells& unit) {
-    return eliminate_unit_pairs(unit, tested.current_report);
+    return eliminate_unit_pairs(unit, tested.current_report, tested.current_strikes);
 }
 
 inline int eliminate_hidden_pairs() {

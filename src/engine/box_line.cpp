@@ -3,15 +3,28 @@
 #include "engine/elimination_report.h"
 #include "engine/packed_flags.h"
 
-int strike_row_segment(PuzzleState& state, int count, int row, int first_column, int digit) {
+// Records that the flag of `digit` in cell (row, column) goes, when it is there.
+static void note_strike(Engine& engine, int row, int column, int digit) {
+    const bool there = flag_at(engine, row, column, digit) != 0;
+    engine.current_strikes.struck[row * 9 + column] |= there;
+    engine.current_strikes.flags_struck += there;
+}
+
+int strike_row_segment(Engine& engine, int count, int row, int first_column, int digit) {
     if (count <= 0) return 0;
-    for (int c = first_column; c < first_column + 3; c++) flag_at(state, row, c, digit) = 0;
+    for (int c = first_column; c < first_column + 3; c++) {
+        note_strike(engine, row, c, digit);
+        flag_at(engine, row, c, digit) = 0;
+    }
     return 1;
 }
 
-int strike_column_segment(PuzzleState& state, int count, int first_row, int column, int digit) {
+int strike_column_segment(Engine& engine, int count, int first_row, int column, int digit) {
     if (count <= 0) return 0;
-    for (int r = first_row; r < first_row + 3; r++) flag_at(state, r, column, digit) = 0;
+    for (int r = first_row; r < first_row + 3; r++) {
+        note_strike(engine, r, column, digit);
+        flag_at(engine, r, column, digit) = 0;
+    }
     return 1;
 }
 
@@ -26,8 +39,16 @@ int strike_column_segment(PuzzleState& state, int count, int first_row, int colu
 // lines there. A box whose flags all lie on line i claims line i: the digit goes from
 // that line in the other two boxes.
 typedef int SegmentCounts[3][3];
-typedef int (*StrikeSegment)(PuzzleState& state, const SegmentCounts& count, int line, int box,
-                             int digit, int first_line);
+
+namespace {
+
+// Which stack or band a call works in: its lines are columns in a stack, rows in a band.
+struct LinesAndBoxes {
+    bool stack;
+    int first_line;
+};
+
+}  // namespace
 
 // Which of the three counts (0, 1 or 2) is the only non-zero one; -1 unless exactly one is.
 static int only_non_zero(int a, int b, int c) {
@@ -35,48 +56,72 @@ static int only_non_zero(int a, int b, int c) {
     return a != 0 ? 0 : b != 0 ? 1 : 2;
 }
 
-static int eliminate_in_lines(PuzzleState& state, const SegmentCounts& count, StrikeSegment strike,
-                              int digit, int first_line) {
+static int strike_segment(Engine& engine, const LinesAndBoxes& where, const SegmentCounts& count,
+                          int line, int box, int digit) {
+    const int n = count[line][box];
+    if (where.stack)
+        return strike_column_segment(engine, n, 3 * box, where.first_line + line, digit);
+    return strike_row_segment(engine, n, where.first_line + line, 3 * box, digit);
+}
+
+// Line i and box j of the table, as the record names them: the row or column, the box in
+// reading order, and the cells of their segment that hold the digit.
+static void note_confinement(Engine& engine, const LinesAndBoxes& where, int i, int j, int digit) {
+    StrikeRecord& record = engine.current_strikes;
+    const int line = where.first_line + i;
+    const int band_or_stack = where.first_line / 3;
+    const int box = where.stack ? 3 * j + band_or_stack : 3 * band_or_stack + j;
+    unsigned held = 0;
+    for (int k = 0; k < 3; k++) {
+        const int flag = where.stack ? flag_at(engine, 3 * j + k, line, digit)
+                                     : flag_at(engine, line, 3 * j + k, digit);
+        held |= static_cast<unsigned>(flag) << k;
+    }
+    record.confinements[record.confinement_count++] = {
+        static_cast<int8_t>(line), static_cast<int8_t>(box), static_cast<uint8_t>(held)};
+}
+
+static int eliminate_in_lines(Engine& engine, const SegmentCounts& count, int digit,
+                              const LinesAndBoxes& where) {
+    // A confinement is recorded when it took a flag away; one whose segments an earlier
+    // confinement of the call had already cleared struck nothing more.
+    const int& flags_struck = engine.current_strikes.flags_struck;
     int struck = 0;
     for (int i = 0; i < 3; i++) {
         const int j = only_non_zero(count[i][0], count[i][1], count[i][2]);
         if (j < 0) continue;
-        struck += strike(state, count, (i + 1) % 3, j, digit, first_line);
-        struck += strike(state, count, (i + 2) % 3, j, digit, first_line);
+        const int flags_before = flags_struck;
+        struck += strike_segment(engine, where, count, (i + 1) % 3, j, digit);
+        struck += strike_segment(engine, where, count, (i + 2) % 3, j, digit);
+        if (flags_struck > flags_before) note_confinement(engine, where, i, j, digit);
     }
     for (int j = 0; j < 3; j++) {
         const int i = only_non_zero(count[0][j], count[1][j], count[2][j]);
         if (i < 0) continue;
-        struck += strike(state, count, i, (j + 1) % 3, digit, first_line);
-        struck += strike(state, count, i, (j + 2) % 3, digit, first_line);
+        const int flags_before = flags_struck;
+        struck += strike_segment(engine, where, count, i, (j + 1) % 3, digit);
+        struck += strike_segment(engine, where, count, i, (j + 2) % 3, digit);
+        if (flags_struck > flags_before) note_confinement(engine, where, i, j, digit);
     }
     return struck;
 }
 
-static int strike_band_segment(PuzzleState& state, const SegmentCounts& count, int line, int box,
-                               int digit, int first_row) {
-    return strike_row_segment(state, count[line][box], first_row + line, 3 * box, digit);
-}
-
-static int strike_stack_segment(PuzzleState& state, const SegmentCounts& count, int line, int box,
-                                int digit, int first_column) {
-    return strike_column_segment(state, count[line][box], 3 * box, first_column + line, digit);
-}
-
-int eliminate_in_band(PuzzleState& state, int digit, int first_row) {
+int eliminate_in_band(Engine& engine, int digit, int first_row) {
+    engine.current_strikes = {};
     SegmentCounts count = {};
     for (int i = 0; i < 3; i++) {
-        for (int c = 0; c < 9; c++) count[i][c / 3] += flag_at(state, first_row + i, c, digit);
+        for (int c = 0; c < 9; c++) count[i][c / 3] += flag_at(engine, first_row + i, c, digit);
     }
-    return eliminate_in_lines(state, count, strike_band_segment, digit, first_row);
+    return eliminate_in_lines(engine, count, digit, {false, first_row});
 }
 
-int eliminate_in_stack(PuzzleState& state, int digit, int first_column) {
+int eliminate_in_stack(Engine& engine, int digit, int first_column) {
+    engine.current_strikes = {};
     SegmentCounts count = {};
     for (int i = 0; i < 3; i++) {
-        for (int r = 0; r < 9; r++) count[i][r / 3] += flag_at(state, r, first_column + i, digit);
+        for (int r = 0; r < 9; r++) count[i][r / 3] += flag_at(engine, r, first_column + i, digit);
     }
-    return eliminate_in_lines(state, count, strike_stack_segment, digit, first_column);
+    return eliminate_in_lines(engine, count, digit, {true, first_column});
 }
 
 // Which digits a call for this stack or band would strike, from the digits that each of

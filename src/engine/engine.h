@@ -24,5 +24,6 @@ inline constexpr HintDialogue silent_dialogue = {stay_silent, stay_silent, skip_
 // Start one with `Engine engine;`, fill engine.board, then derive_candidates(engine).
 struct Engine : PuzzleState {
     EliminationReport current_report = {};
+    StrikeRecord current_strikes = {};  // beside the report: what the elimination struck
     const HintDialogue* hint_dialogue = &silent_dialogue;  // never null
 };

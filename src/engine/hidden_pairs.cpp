@@ -19,7 +19,16 @@ static bool digits_share_cells(const UnitCells& unit, unsigned digits) {
     return false;
 }
 
-int eliminate_unit_pairs(const UnitCells& unit, EliminationReport& report) {
+// Clears one flag of a twin cell, when set, and records the cell: 1 when it struck.
+static int strike_flag(uint8_t& flag, StrikeRecord& record, int cell) {
+    if (flag != 1) return 0;
+    flag = 0;
+    record.struck[cell] = true;
+    record.flags_struck++;
+    return 1;
+}
+
+int eliminate_unit_pairs(const UnitCells& unit, EliminationReport& report, StrikeRecord& record) {
     // Counts are taken once; strikes made during the scan do not change them.
     DigitCounts count;
     for (int p = 0; p < 9; p++) add_cell(count, unit.cell[p]);
@@ -41,10 +50,12 @@ int eliminate_unit_pairs(const UnitCells& unit, EliminationReport& report) {
                     if (second[a] != 1 || second[b] != 1) continue;
                     report.digit_a = static_cast<int8_t>(a);
                     report.digit_b = static_cast<int8_t>(b);
+                    record.pair_cells[0] = unit.number[p];
+                    record.pair_cells[1] = unit.number[q];
                     for (int k = 0; k < 9; k++) {
                         if (k == a || k == b) continue;
-                        if (first[k] == 1) first[k] = 0, struck++;
-                        if (second[k] == 1) second[k] = 0, struck++;
+                        struck += strike_flag(first[k], record, unit.number[p]);
+                        struck += strike_flag(second[k], record, unit.number[q]);
                     }
                 }
             }
@@ -55,35 +66,46 @@ int eliminate_unit_pairs(const UnitCells& unit, EliminationReport& report) {
 
 UnitCells column_cells(PuzzleState& state, int column) {
     UnitCells unit;
-    for (int r = 0; r < 9; r++) unit.cell[r] = &flag_at(state, r, column, 0);
+    for (int r = 0; r < 9; r++) {
+        unit.cell[r] = &flag_at(state, r, column, 0);
+        unit.number[r] = static_cast<int8_t>(r * 9 + column);
+    }
     return unit;
 }
 
 UnitCells row_cells(PuzzleState& state, int row) {
     UnitCells unit;
-    for (int c = 0; c < 9; c++) unit.cell[c] = &flag_at(state, row, c, 0);
+    for (int c = 0; c < 9; c++) {
+        unit.cell[c] = &flag_at(state, row, c, 0);
+        unit.number[c] = static_cast<int8_t>(row * 9 + c);
+    }
     return unit;
 }
 
 UnitCells box_cells(PuzzleState& state, int top, int left) {
     UnitCells unit;
     for (int i = 0; i < 3; i++) {
-        for (int j = 0; j < 3; j++) unit.cell[3 * i + j] = &flag_at(state, top + i, left + j, 0);
+        for (int j = 0; j < 3; j++) {
+            unit.cell[3 * i + j] = &flag_at(state, top + i, left + j, 0);
+            unit.number[3 * i + j] = static_cast<int8_t>((top + i) * 9 + left + j);
+        }
     }
     return unit;
 }
 
 int eliminate_hidden_pairs(Engine& engine) {
     EliminationReport& report = engine.current_report;
+    StrikeRecord& record = engine.current_strikes;
+    record = {};
     for (int n = 0; n < 9; n++) {
-        if (eliminate_unit_pairs(column_cells(engine, n), report) > 0) {
+        if (eliminate_unit_pairs(column_cells(engine, n), report, record) > 0) {
             report.kind = REPORT_COLUMN_PAIR;
             report.index_b = static_cast<int8_t>(n);
             return 1;
         }
     }
     for (int n = 0; n < 9; n++) {
-        if (eliminate_unit_pairs(row_cells(engine, n), report) > 0) {
+        if (eliminate_unit_pairs(row_cells(engine, n), report, record) > 0) {
             report.kind = REPORT_ROW_PAIR;
             report.index_a = static_cast<int8_t>(n);
             return 1;
@@ -91,7 +113,7 @@ int eliminate_hidden_pairs(Engine& engine) {
     }
     for (int top = 0; top < 9; top += 3) {
         for (int left = 0; left < 9; left += 3) {
-            if (eliminate_unit_pairs(box_cells(engine, top, left), report) > 0) {
+            if (eliminate_unit_pairs(box_cells(engine, top, left), report, record) > 0) {
                 report.kind = REPORT_BOX_PAIR;
                 report.index_a = static_cast<int8_t>(top);
                 report.index_b = static_cast<int8_t>(left);

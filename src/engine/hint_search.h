@@ -4,7 +4,8 @@
 #include "engine/engine.h"
 #include "engine/singles.h"
 
-// Talks through the engine's dialogue when no single is left.
+// The next hint for the engine's position. When no single is left, it pauses, announces an
+// advanced puzzle and shows each elimination's report through the engine's dialogue.
 HintKind find_hint(Engine& engine, int& row, int& column, int& digit);
 
 // The narration's loop, for the coach and for the rating alike: finds each hint and, once

@@ -16,21 +16,17 @@ static Rating& counting(Engine& engine) {
     return *static_cast<CountingEngine&>(engine).rating;
 }
 
-// Each announcement comes before the eliminations it leads to: until the first report,
-// the candidates it sees are those the first elimination starts from.
 static void count_announcement(Engine& engine) {
-    Rating& rating = counting(engine);
-    rating.advanced++;
-    FirstElimination& first = rating.first_elimination;
-    if (first.report.kind == 0) first.candidates_before = engine.candidates;
+    counting(engine).advanced++;
 }
 
 // The coach words kinds 1 and 2 as box-line reports and every other kind as twins.
 static void count_report(Engine& engine, const EliminationReport& report) {
     Rating& rating = counting(engine);
-    FirstElimination& first = rating.first_elimination;
-    if (first.report.kind == 0) first.report = report;
-    if (report.kind == REPORT_COLUMNS || report.kind == REPORT_ROWS) {
+    const bool box_line = report.kind == REPORT_COLUMNS || report.kind == REPORT_ROWS;
+    FirstElimination& first = box_line ? rating.first_box_line : rating.first_twins;
+    if (first.report.kind == 0) first = {report, engine.current_strikes};
+    if (box_line) {
         rating.box_line++;
     } else {
         rating.hidden_pairs++;

@@ -4,11 +4,11 @@
 #include "engine/elimination_report.h"
 #include "model/puzzle.h"
 
-// The narration's first elimination, as a lesson sheet shows it: the report the coach
-// prints for it, and the candidates just before it struck, which tell its cells.
+// The narration's first elimination of one technique, as a lesson sheet shows it: the report
+// the coach prints for it, and the engine's record of what it struck.
 struct FirstElimination {
-    EliminationReport report;  // kind 0 when the narration made no elimination
-    CandidateGrid candidates_before;
+    EliminationReport report;  // kind 0 when the narration made no such elimination
+    StrikeRecord strikes;
 };
 
 struct Rating {
@@ -24,7 +24,8 @@ struct Rating {
     int hidden_pairs;  // twins reports, rows, columns and boxes
     int empty_left;    // cells still empty at the end
     int solutions;     // of the givens: 0, 1, or 2 for two or more
-    FirstElimination first_elimination;
+    FirstElimination first_box_line;
+    FirstElimination first_twins;
 };
 
 // Runs the engine on the givens exactly as the coach's narration does, with hooks that

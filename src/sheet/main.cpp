@@ -1,5 +1,5 @@
 // masumekuri-sheet: a lesson sheet to print, as one HTML page: the puzzles of a
-// collection, what each needs, and their answers with the first advanced step marked.
+// collection, what each needs, and their answers with the first advanced steps marked.
 #include <cstdio>
 
 #include "collection/skip_messages.h"
@@ -18,8 +18,8 @@ const char ABOUT[] =
     // TRANSLATORS: lines of at most 80 columns.
     N_("Writes a lesson sheet to print: one HTML page (UTF-8) with the puzzles, what\n"
        "each needs (basic moves, box-line, twins), and their answers with the first\n"
-       "box-line or twins step marked. Reads puzzles as masumekuri-rate does, from each\n"
-       "FILE, or from standard input when no FILE is given or for -.\n");
+       "box-line and twins steps marked. Reads puzzles as masumekuri-rate does, from\n"
+       "each FILE, or from standard input when no FILE is given or for -.\n");
 
 const char MORE[] =
     // TRANSLATORS: lines of at most 80 columns.

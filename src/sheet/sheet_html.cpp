@@ -93,8 +93,9 @@ static void put_number(int number) {
 
 // Each page is one block, never split: its figures are sized for A4 portrait so that
 // they fit under the puzzle pages' head (a title of up to two lines, the name line) or
-// the answers' heading (12 mm margins leave 186 x 273 mm). The fonts: the common
-// Japanese ones first, then what the browser has. Japanese text breaks only where a
+// the answers' heading (12 mm margins leave 186 x 273 mm). An answer's figure is wider
+// than its grid, so that the words of two marked steps fit in few lines. The fonts: the
+// common Japanese ones first, then what the browser has. Japanese text breaks only where a
 // space or a mark allows, so that no word is split, unless it is longer than its line.
 static const char STYLE[] =
     "@page{size:A4 portrait;margin:12mm}\n"
@@ -130,16 +131,22 @@ static const char STYLE[] =
     "svg .found{fill:#505050}\n"
     "svg .area{fill:#e6e6e6}\n"
     "svg .focus{fill:#c4c4c4}\n"
+    "svg .struck{fill:none;stroke:#000;stroke-width:.5;stroke-dasharray:1.5 1}\n"
     ".per-6 .page,.per-4 .page{grid-template-columns:repeat(2,auto)}\n"
     ".per-6 .puzzle svg{width:70mm;height:70mm}\n"
-    ".per-6 .answer{width:62mm}\n"
+    ".per-6 .answer{width:88mm}\n"
+    ".per-6 .answer svg{width:50mm}\n"
     ".per-4 .puzzle svg{width:85mm;height:85mm}\n"
-    ".per-4 .answer{width:80mm}\n"
+    ".per-4 .answer{width:88mm}\n"
+    ".per-4 .answer svg{width:76mm}\n"
     ".per-2 .puzzle svg{width:110mm;height:110mm}\n"
     ".per-2 .answer{width:100mm}\n"
+    ".per-2 .answer svg{width:84mm}\n"
     ".per-1 .puzzle svg{width:170mm;height:170mm}\n"
     ".per-1 .answer{width:160mm}\n"
-    ".answer svg{width:100%;height:auto}\n";
+    ".per-1 .answer svg{width:150mm}\n"
+    ".answer svg{height:auto}\n"
+    ".answer p.step{font-size:8pt;line-height:4mm}\n";
 
 // Each cell is 10 units; the frame's thick line is half outside the cells.
 static const char GRID_LINES[] =
@@ -268,11 +275,13 @@ static void put_digit_attribute(const char* name, const Board& board) {
     put("\"");
 }
 
-static void put_cell_rect(const char* kind, int cell) {
-    char rect[96];
+// A square of `size` units in the middle of the cell.
+static void put_cell_rect(const char* kind, int cell, int size = 10) {
+    const int inset = (10 - size) / 2;
+    char rect[112];
     std::snprintf(rect, sizeof rect,
-                  "<rect class=\"%s\" x=\"%d\" y=\"%d\" width=\"10\" height=\"10\"/>", kind,
-                  cell % 9 * 10, cell / 9 * 10);
+                  "<rect class=\"%s\" x=\"%d\" y=\"%d\" width=\"%d\" height=\"%d\"/>", kind,
+                  cell % 9 * 10 + inset, cell / 9 * 10 + inset, size, size);
     put(rect);
 }
 
@@ -306,11 +315,13 @@ void start_answers() {
     put("<h2>");
     put_text(_("Answers"));
     put("</h2>\n<p class=\"legend\">");
-    put_text(_("Givens in bold; shaded, the first box-line or twins step."));
+    put_text(
+        _("Givens in bold; shaded, the first box-line and twins steps; dashed, the cells"
+          " that lose a candidate."));
     put("</p>\n");
 }
 
-static void put_step_sentence(const EliminationReport& step) {
+static void put_step_where(const EliminationReport& step) {
     const int digit_a = step.digit_a + 1;
     const int digit_b = step.digit_b + 1;
     switch (step.kind) {
@@ -336,16 +347,92 @@ static void put_step_sentence(const EliminationReport& step) {
     }
 }
 
+namespace {
+
+// Cells written "(row,column)", one space apart, in reading order.
+struct CellList {
+    char text[81 * 6];
+    std::size_t length;
+};
+
+}  // namespace
+
+static void add_cell(CellList& list, int cell) {
+    const int written =
+        std::snprintf(list.text + list.length, sizeof list.text - list.length, "%s(%d,%d)",
+                      list.length > 0 ? " " : "", cell / 9 + 1, cell % 9 + 1);
+    if (written > 0) list.length += static_cast<std::size_t>(written);
+}
+
+static CellList list_of(const bool (&cells)[81]) {
+    CellList list = {};
+    for (int cell = 0; cell < 81; cell++) {
+        if (cells[cell]) add_cell(list, cell);
+    }
+    return list;
+}
+
+// The cells of the confinements' segments that hold the digit.
+static CellList confined_cells(const SheetStep& step) {
+    bool held[81] = {};
+    const bool stack = step.report.kind == REPORT_COLUMNS;
+    for (int k = 0; k < step.strikes.confinement_count; k++) {
+        const Confinement& confinement = step.strikes.confinements[k];
+        const int top = confinement.box / 3 * 3;
+        const int left = confinement.box % 3 * 3;
+        for (int i = 0; i < 3; i++) {
+            if (!(confinement.held >> i & 1)) continue;
+            held[stack ? (top + i) * 9 + confinement.line : confinement.line * 9 + left + i] = true;
+        }
+    }
+    return list_of(held);
+}
+
+// What goes: where the digit, or the twins' digits, are confined, and the cells that lose
+// a candidate.
+static void put_step_what(const SheetStep& step) {
+    const CellList struck = list_of(step.strikes.struck);
+    if (step.report.kind == REPORT_COLUMNS || step.report.kind == REPORT_ROWS) {
+        // TRANSLATORS: %d is a digit; each %s is a list of cells, as "(2,4) (2,5)".
+        put_formatted(_("%d only in %s, so it goes from %s"), step.report.digit_a + 1,
+                      confined_cells(step).text, struck.text);
+    } else {
+        bool pair[81] = {};
+        pair[step.strikes.pair_cells[0]] = true;
+        pair[step.strikes.pair_cells[1]] = true;
+        // TRANSLATORS: each %s is a list of cells, as "(2,4) (2,5)"; the first is the twins'.
+        put_formatted(_("Both only in %s, so other candidates go from %s"), list_of(pair).text,
+                      struck.text);
+    }
+}
+
+static void put_step_sentence(const SheetStep& step) {
+    put_step_where(step.report);
+    put("<br>");
+    put_step_what(step);
+}
+
 static void put_answer_grid(const SheetPuzzle& puzzle) {
     put("<svg class=\"grid\" viewBox=\"-1 -1 92 92\"");
     put_digit_attribute("data-solution", puzzle.solution);
     put(">");
     for (int cell = 0; cell < 81; cell++) {
-        if (puzzle.focus[cell]) {
+        bool area = false;
+        bool focus = false;
+        for (int k = 0; k < puzzle.step_count; k++) {
+            area |= puzzle.steps[k].area[cell];
+            focus |= puzzle.steps[k].focus[cell];
+        }
+        if (focus) {
             put_cell_rect("focus", cell);
-        } else if (puzzle.area[cell]) {
+        } else if (area) {
             put_cell_rect("area", cell);
         }
+    }
+    for (int cell = 0; cell < 81; cell++) {
+        bool struck = false;
+        for (int k = 0; k < puzzle.step_count; k++) struck |= puzzle.steps[k].strikes.struck[cell];
+        if (struck) put_cell_rect("struck", cell, 8);
     }
     put(GRID_LINES);
     for (int cell = 0; cell < 81; cell++) {
@@ -375,9 +462,9 @@ void write_answer_figure(const SheetPuzzle& puzzle) {
     put_formatted(_("Hints %d, box-line %d, twins %d"), puzzle.hints, puzzle.box_line,
                   puzzle.hidden_pairs);
     put("</p>");
-    if (puzzle.first_step.kind != 0) {
+    for (int k = 0; k < puzzle.step_count; k++) {
         put("<p class=\"step\">");
-        put_step_sentence(puzzle.first_step);
+        put_step_sentence(puzzle.steps[k]);
         put("</p>");
     }
     close_figure();

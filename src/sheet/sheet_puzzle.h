@@ -1,5 +1,5 @@
 // One puzzle of a lesson sheet: its givens, its answer, and what the coach's narration
-// needs for it, with the cells that show its first box-line or twins step.
+// needs for it, with the cells that show its first box-line step and its first twins step.
 #pragma once
 
 #include "engine/elimination_report.h"
@@ -18,6 +18,17 @@ enum SheetNeeds {
     SHEET_TWO_SOLUTIONS,                  // two or more
 };
 
+// One step the answer key marks, as the engine recorded it: the report the coach prints,
+// the cells that lost a candidate (`struck`), and where they went from: for box-line, the
+// line and the box of each confinement (`area`) and where the two cross (`focus`); for
+// twins, the unit (`area`) and the twins' two cells (`focus`).
+struct SheetStep {
+    EliminationReport report;
+    StrikeRecord strikes;
+    bool area[81];
+    bool focus[81];
+};
+
 struct SheetPuzzle {
     int number;  // in the sheet, from 1
     Board givens;
@@ -26,12 +37,9 @@ struct SheetPuzzle {
     int hints;
     int box_line;
     int hidden_pairs;
-    // The first elimination the coach reports (kind 0: none), and where it happens:
-    // `area` the box and the line, or the unit; `focus` the segment where they cross, or
-    // the twins' two cells.
-    EliminationReport first_step;
-    bool area[81];
-    bool focus[81];
+    // The first box-line step, then the first twins step, of those the narration takes.
+    int step_count;
+    SheetStep steps[2];
 };
 
 // Rates the givens as the rater does, and finds the solution when there is exactly one.
@@ -41,5 +49,5 @@ inline bool has_answer(const SheetPuzzle& puzzle) {
     return puzzle.needs != SHEET_NO_SOLUTION && puzzle.needs != SHEET_TWO_SOLUTIONS;
 }
 
-// The cells of the first elimination, from the candidates just before it struck.
-void mark_first_step(const FirstElimination& first, bool (&area)[81], bool (&focus)[81]);
+// The step of a first elimination (report kind 1..5), its cells drawn from its record.
+void mark_step(const FirstElimination& first, SheetStep& step);

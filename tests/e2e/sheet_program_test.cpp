@@ -1,5 +1,5 @@
 // masumekuri-sheet as a teacher runs it: the sheet's puzzles and answers held against the
-// plain solver, its first advanced step against the coach's own narration, the puzzles it
+// plain solver, its marked steps against the coach's own narration, the puzzles it
 // cannot answer, its options, its languages and its failures. The HTML's structure is
 // checked by tests/sheet/check_sheet.py.
 #include <gtest/gtest.h>
@@ -54,8 +54,9 @@ Board givens_of(const std::string& digits) {
 struct AnswerFigure {
     std::string solution;  // data-solution, empty when the answer has none
     std::string text;      // what the figure says besides the grid
-    std::set<int> area;    // cells shaded for the first step
+    std::set<int> area;    // cells shaded for the marked steps
     std::set<int> focus;
+    std::set<int> struck;  // cells that lose a candidate in them
 };
 
 struct Sheet {
@@ -94,6 +95,7 @@ Sheet read_sheet(const std::string& html) {
         shown.text = without_tags(grid_end == std::string::npos ? figure : figure.substr(grid_end));
         shown.area = rect_cells(figure, "area");
         shown.focus = rect_cells(figure, "focus");
+        shown.struck = rect_cells(figure, "struck");
     }
     const std::regex page("<section class=\"page\">([^]*?)</section>");
     for (std::sregex_iterator at(html.begin(), html.end(), page), end; at != end; ++at) {
@@ -122,26 +124,38 @@ std::string coach_file_digits(const std::string& path) {
     return digits;
 }
 
-// The coach's first elimination report for a puzzle, as the sheet words it in English:
-// the coach narrates to the end without a terminal.
-std::string coach_first_step(const std::string& digits) {
+// The coach's first box-line report and its first twins report for a puzzle, those it
+// makes, as the sheet words them in English: the coach narrates to the end without a
+// terminal.
+std::vector<std::string> coach_first_steps(const std::string& digits) {
     const ProgramRun run = run_without_terminal({write_temp_file("puzzle.txt", digits + "\n")});
     const std::string narration = utf8(run.output);
+    std::vector<std::string> steps;
     std::smatch found;
-    const std::regex report(
-        "縦([1-9]),[1-9],([1-9])列で、数字 ([1-9]) の|横([1-9]),[1-9],([1-9])行で、数字 ([1-9]) の|"
-        "横([1-9])行目に、([1-9]) と ([1-9]) の双子|縦([1-9])列目に、([1-9]) と ([1-9]) の双子|"
-        "小領域\\(([1-9]),([1-9])\\)に、([1-9]) と ([1-9]) の双子");
-    if (!std::regex_search(narration, found, report)) return "";
     const auto n = [&](int group) { return found[group].str(); };
-    if (found[1].matched)
-        return "First box-line: columns " + n(1) + " to " + n(2) + ", number " + n(3);
-    if (found[4].matched)
-        return "First box-line: rows " + n(4) + " to " + n(5) + ", number " + n(6);
-    if (found[7].matched) return "First twins: row " + n(7) + ", " + n(8) + " and " + n(9);
-    if (found[10].matched) return "First twins: column " + n(10) + ", " + n(11) + " and " + n(12);
-    return "First twins: the box with top-left cell (" + n(13) + "," + n(14) + "), " + n(15) +
-           " and " + n(16);
+    const std::regex box_line(
+        "縦([1-9]),[1-9],([1-9])列で、数字 ([1-9]) の|"
+        "横([1-9]),[1-9],([1-9])行で、数字 ([1-9]) の");
+    if (std::regex_search(narration, found, box_line)) {
+        steps.push_back(found[1].matched
+                            ? "First box-line: columns " + n(1) + " to " + n(2) + ", number " + n(3)
+                            : "First box-line: rows " + n(4) + " to " + n(5) + ", number " + n(6));
+    }
+    const std::regex twins(
+        "横([1-9])行目に、([1-9]) と ([1-9]) の双子|"
+        "縦([1-9])列目に、([1-9]) と ([1-9]) の双子|"
+        "小領域\\(([1-9]),([1-9])\\)に、([1-9]) と ([1-9]) の双子");
+    if (std::regex_search(narration, found, twins)) {
+        if (found[1].matched) {
+            steps.push_back("First twins: row " + n(1) + ", " + n(2) + " and " + n(3));
+        } else if (found[4].matched) {
+            steps.push_back("First twins: column " + n(4) + ", " + n(5) + " and " + n(6));
+        } else {
+            steps.push_back("First twins: the box with top-left cell (" + n(7) + "," + n(8) +
+                            "), " + n(9) + " and " + n(10));
+        }
+    }
+    return steps;
 }
 
 int row_of(int cell) {
@@ -245,27 +259,44 @@ TEST(SheetAnswers, EveryPuzzleAndAnswerHoldsAgainstThePlainSolver) {
     }
 }
 
-TEST(SheetAnswers, TheMarkedFirstStepIsTheCoachsFirstReport) {
+// The steps a figure says, the first line of each.
+std::vector<std::string> said_steps(const AnswerFigure& answer) {
+    std::vector<std::string> steps;
+    const std::regex step("First [^<]*?[0-9](?= +[0-9(B])");
+    for (std::sregex_iterator at(answer.text.begin(), answer.text.end(), step), end; at != end;
+         ++at)
+        steps.push_back(at->str());
+    return steps;
+}
+
+TEST(SheetAnswers, TheMarkedStepsAreTheCoachsFirstBoxLineAndFirstTwins) {
     const std::string input = lesson_puzzles();
     const std::vector<std::string> lines = lines_of(input);
     const Sheet drawn = sheet_of(input);
     int steps = 0;
+    int figures_with_both = 0;
     for (std::size_t i = 0; i < lines.size(); i++) {
         SCOPED_TRACE(lines[i]);
         const AnswerFigure& answer = drawn.answers.at(static_cast<int>(i) + 1);
-        const std::string expected = coach_first_step(digits_of(lines[i]));
-        std::smatch step;
-        const bool has_step = std::regex_search(answer.text, step, std::regex("First [^<]*[0-9]"));
-        ASSERT_EQ(has_step, !expected.empty()) << answer.text;
-        if (!has_step) {
-            EXPECT_TRUE(answer.area.empty() && answer.focus.empty());
-            continue;
+        const std::vector<std::string> said = said_steps(answer);
+        ASSERT_EQ(said, coach_first_steps(digits_of(lines[i]))) << answer.text;
+        steps += static_cast<int>(said.size());
+        for (const int cell : answer.struck) {
+            EXPECT_TRUE(answer.area.count(cell) + answer.focus.count(cell) > 0) << cell;
         }
-        steps++;
-        EXPECT_EQ(step.str(), expected);
-        expect_marks_as_said(answer, step.str());
+        EXPECT_EQ(answer.struck.empty(), said.empty());
+        if (said.empty()) {
+            EXPECT_TRUE(answer.area.empty() && answer.focus.empty());
+        } else if (said.size() == 1) {
+            expect_marks_as_said(answer, said[0]);
+        } else {
+            figures_with_both++;
+        }
     }
-    EXPECT_EQ(steps, 9);  // the eight lessons, and the puzzle the coach gives up on
+    // The eight lessons, and the puzzle the coach gives up on; twins lessons mostly need
+    // box-line too.
+    EXPECT_GE(steps, 9);
+    EXPECT_GT(figures_with_both, 0);
 }
 
 TEST(SheetAnswers, APuzzleWithoutExactlyOneSolutionIsDrawnAndMarkedWithoutAnAnswer) {
@@ -434,6 +465,36 @@ TEST(SheetPages, TheTitleHeadsPageOneAndNamesTheDocumentEscaped) {
               std::string::npos);
 }
 
+// A puzzle the coach finishes with both techniques: each first step shaded, its struck
+// cells outlined, and said in full, in either language.
+TEST(SheetAnswers, APuzzleThatNeedsBothHasBothStepsMarkedAndSaid) {
+    const std::string puzzle = coach_file_digits(PUZZLES_DIR "/mixed_eliminations.txt");
+    const Sheet drawn = sheet_of(puzzle + "\n");
+    const AnswerFigure& answer = drawn.answers.at(1);
+    // Column 5 holds 2 only in the top box, at (1,5) and (2,5), so (2,4) loses it; 2 and 4
+    // stand only at (4,4) and (6,4) in column 4, which lose their other candidates.
+    EXPECT_EQ(answer.struck, (std::set<int>{1 * 9 + 3, 3 * 9 + 3, 5 * 9 + 3}));
+    EXPECT_EQ(answer.focus, (std::set<int>{0 * 9 + 4, 1 * 9 + 4, 2 * 9 + 4, 3 * 9 + 3, 5 * 9 + 3}));
+    const ProgramRun english = sheet({}, piped_input(puzzle + "\n"));
+    EXPECT_NE(english.output.find("<p class=\"step\">First box-line: columns 4 to 6, number 2<br>"
+                                  "2 only in (1,5) (2,5), so it goes from (2,4)</p>"
+                                  "<p class=\"step\">First twins: column 4, 2 and 4<br>"
+                                  "Both only in (4,4) (6,4), so other candidates go from "
+                                  "(4,4) (6,4)</p>"),
+              std::string::npos);
+    if (!HAVE_CATALOGUES) GTEST_SKIP() << "built without msgfmt";
+    RunSetup setup = piped_input(puzzle + "\n");
+    setup.env = japanese_environment(JapaneseLocale::UTF8);
+    if (setup.env.empty()) GTEST_SKIP() << "localedef cannot build a Japanese locale";
+    const ProgramRun japanese = sheet({}, setup);
+    EXPECT_NE(japanese.output.find("<p class=\"step\">最初のボックス・ライン: 縦4〜6列、数字 2<br>"
+                                   "2 は (1,5) (2,5) だけなので、(2,4) から消えます</p>"
+                                   "<p class=\"step\">最初の双子: 縦4列目、2 と 4<br>"
+                                   "どちらも (4,4) (6,4) だけなので、(4,4) (6,4) から他の候補が"
+                                   "消えます</p>"),
+              std::string::npos);
+}
+
 // Every page of puzzles, and no page of answers, opens with the title and the name line,
 // its fields in the order given; --no-labels leaves the labels out of the puzzle pages
 // only; a long title is set whole, and ESC, BEL, DEL and C1 controls are replaced.
@@ -479,7 +540,7 @@ TEST(SheetPages, EveryPageOfPuzzlesHasTheHeadAndNoLabelWhenAsked) {
 TEST(SheetLanguage, JapaneseWordsInUtf8UnderEitherJapaneseLocale) {
     if (!HAVE_CATALOGUES) GTEST_SKIP() << "built without msgfmt";
     const std::string puzzle = lines_of(made_puzzles("box-line", 1, 61))[0];
-    const std::string step = coach_first_step(puzzle);
+    const std::string step = coach_first_steps(puzzle).at(0);
     std::smatch said;
     ASSERT_TRUE(std::regex_search(step, said,
                                   std::regex("columns ([1-9]) to ([1-9]), number ([1-9])|"
@@ -502,7 +563,7 @@ TEST(SheetLanguage, JapaneseWordsInUtf8UnderEitherJapaneseLocale) {
         EXPECT_NE(run.output.find("<html lang=\"ja\">"), std::string::npos);
         EXPECT_NE(run.output.find("<h1>" + title + "</h1>"), std::string::npos);
         EXPECT_NE(run.output.find("第1問"), std::string::npos);
-        EXPECT_NE(run.output.find("<p class=\"step\">" + expected_step + "</p>"), std::string::npos)
+        EXPECT_NE(run.output.find("<p class=\"step\">" + expected_step + "<br>"), std::string::npos)
             << expected_step;
     }
 }

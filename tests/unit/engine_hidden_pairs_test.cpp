@@ -119,6 +119,7 @@ TEST_P(UnitPairs, ScanOfOneUnit) {
     for (int p = 0; p < 9; p++) {
         set_flags(cells[p], c.before.cells[p]);
         unit.cell[p] = cells[p];
+        unit.number[p] = static_cast<int8_t>(p);
     }
     preset_report();
 
