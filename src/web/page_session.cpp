@@ -156,8 +156,9 @@ EMSCRIPTEN_KEEPALIVE int page_make_puzzle(int needs, int symmetry, double seed, 
     seed_random_source(random, static_cast<uint64_t>(seed));
     Board puzzle;
     int tries = 1;
-    while (
-        !try_puzzle(static_cast<Needs>(needs), static_cast<Symmetry>(symmetry), random, puzzle)) {
+    // Minimal puzzles, as the generator makes them unless asked for more givens.
+    while (!try_puzzle(static_cast<Needs>(needs), static_cast<Symmetry>(symmetry), 0, random,
+                       puzzle)) {
         tries++;
     }
     write_digits(puzzle, out);

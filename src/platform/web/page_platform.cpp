@@ -22,6 +22,10 @@ void write_output(const char* bytes, std::size_t length) {
     page_write(bytes, static_cast<int>(length));
 }
 
+// The page has no terminal: its transcript is standard output alone, and the page
+// starts every message on a line of its own.
+void end_open_line_on_terminal() {}
+
 int read_key() {
     return page_next_key();
 }
