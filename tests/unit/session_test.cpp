@@ -61,8 +61,9 @@ int automatic_then_end() {
     throw NarrationEnded{};
 }
 
-// The whole narration of `givens` in automatic mode, on a session of its own.
-std::string narrate(const Board& givens) {
+// The whole narration of `givens` in automatic mode, on a session of its own, told to
+// `observer` hint by hint when one is given.
+std::string narrate(const Board& givens, decltype(Session::hint_observer) observer = nullptr) {
     narrated.clear();
     texts_printed = 0;
     keys_read = 0;
@@ -70,6 +71,7 @@ std::string narrate(const Board& givens) {
     session.hint_dialogue = &console_dialogue;
     session.key_source = automatic_then_end;
     session.output_sink = capture_and_maybe_rate;
+    session.hint_observer = observer;
     session.board = givens;
     derive_candidates(session);
     try {
@@ -149,20 +151,7 @@ TEST(HintObserver, IsToldEachHintRightBeforeItsNarration) {
     for (const char* name : {"singles.txt", "mixed_eliminations.txt", "give_up.txt"}) {
         const Board givens = puzzle_from_file(name);
         told_hints.clear();
-        narrated.clear();
-        keys_read = 0;
-        Session session;
-        session.hint_dialogue = &console_dialogue;
-        session.key_source = automatic_then_end;
-        session.output_sink = capture_and_maybe_rate;
-        session.hint_observer = note_hint;
-        session.board = givens;
-        derive_candidates(session);
-        try {
-            narrate_hints(session);
-        } catch (const NarrationEnded&) {
-        }
-        const std::string observed = narrated;
+        const std::string observed = narrate(givens, note_hint);
         EXPECT_EQ(observed, narrate(givens)) << name << ": the observer changed the narration";
         Rating rating;
         rate_narration(givens, rating);
