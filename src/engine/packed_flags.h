@@ -21,6 +21,8 @@
 #include <cstdint>
 #include <cstring>
 
+#include "model/bits.h"
+
 static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "byte d of a word must be digit d");
 
 // Eight flags (or counts) from `bytes` on, byte i at bits 8i..8i+7.
@@ -61,8 +63,8 @@ inline int first_lane_equal_to(ByteLanes lanes, uint8_t n) {
     const ByteLanes equal = lanes == n;
     uint64_t halves[2];
     std::memcpy(halves, &equal, sizeof halves);
-    if (halves[0] != 0) return __builtin_ctzll(halves[0]) / 8;
-    if (halves[1] != 0) return 8 + __builtin_ctzll(halves[1]) / 8;
+    if (halves[0] != 0) return lowest_bit64(halves[0]) / 8;
+    if (halves[1] != 0) return 8 + lowest_bit64(halves[1]) / 8;
     return -1;
 }
 
@@ -100,7 +102,7 @@ inline unsigned cell_digits(const uint8_t* flags) {
 
 // The lowest digit in a non-empty set.
 inline int lowest_digit(unsigned digits) {
-    return __builtin_ctz(digits);
+    return lowest_bit(digits);
 }
 
 // The digits that lie in exactly one of three sets.

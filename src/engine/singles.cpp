@@ -35,7 +35,7 @@ static int set_flag_among(const PuzzleState& state, int first_flag, const int (&
     for (int i = 0; i < 9; i++) {
         set |= static_cast<unsigned>(state.candidates.flags[first_flag + offsets[i]]) << i;
     }
-    return __builtin_ctz(set);
+    return lowest_bit(set);
 }
 
 // The column single of pair column * 9 + digit, whose count is 1: its one cell.
