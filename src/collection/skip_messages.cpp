@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "platform/messages.h"
+#include "cli/messages.h"
 #include "platform/system.h"
 
 static SkippedInput& input_of(void* context) {

@@ -5,13 +5,13 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "cli/exit_status.h"
+#include "cli/messages.h"
+#include "cli/progress_line.h"
 #include "gen/generator.h"
 #include "gen/options.h"
 #include "gen/puzzle_set.h"
-#include "platform/exit_status.h"
-#include "platform/messages.h"
 #include "platform/platform.h"
-#include "platform/progress_line.h"
 #include "platform/standard_c.h"
 #include "platform/system.h"
 

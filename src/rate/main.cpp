@@ -4,12 +4,13 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "cli/command_line.h"
+#include "cli/exit_status.h"
+#include "cli/messages.h"
+#include "cli/progress_line.h"
+#include "cli/version.h"
 #include "collection/skip_messages.h"
-#include "platform/command_line.h"
-#include "platform/exit_status.h"
-#include "platform/messages.h"
 #include "platform/platform.h"
-#include "platform/progress_line.h"
 #include "platform/standard_c.h"
 #include "platform/system.h"
 #include "rate/csv.h"

@@ -2,10 +2,11 @@
 // collection, what each needs, and their answers with the first advanced steps marked.
 #include <cstdio>
 
+#include "cli/command_line.h"
+#include "cli/exit_status.h"
+#include "cli/messages.h"
+#include "cli/version.h"
 #include "collection/skip_messages.h"
-#include "platform/command_line.h"
-#include "platform/exit_status.h"
-#include "platform/messages.h"
 #include "platform/platform.h"
 #include "platform/standard_c.h"
 #include "sheet/sheet_html.h"

@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "platform/messages.h"
+#include "cli/messages.h"
 
 static struct {
     SheetLayout layout;

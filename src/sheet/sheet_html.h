@@ -1,6 +1,6 @@
 // A lesson sheet as one self-contained HTML5 page in UTF-8, made for printing on A4: the
 // puzzles, so many a page, then their answers. No script, nothing fetched; the style is
-// inline. The sheet's own words are the messages' (platform/messages.h), in the user's
+// inline. The sheet's own words are the messages' (cli/messages.h), in the user's
 // language.
 //
 // For programs and tests, the element that draws a puzzle carries data-puzzle (81 digits,

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "board_text.h"
+#include "cli/version.h"
 #include "plain_solver.h"
 #include "program_run.h"
 #include "pty_session.h"

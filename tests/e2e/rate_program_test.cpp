@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "cli/version.h"
 #include "program_run.h"
 #include "rate_samples.h"
 

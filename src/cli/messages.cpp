@@ -1,4 +1,4 @@
-#include "platform/messages.h"
+#include "cli/messages.h"
 
 #include <clocale>
 #include <cstdarg>
