@@ -422,7 +422,8 @@ void check_reading(std::FILE* input, const std::vector<Finding>& expected, const
     CHECK(input != nullptr);
     found.clear();
     bytes_reported = 0;
-    CHECK(read_puzzle_source(input, recorder) == 0);
+    static PuzzleReader reader;
+    CHECK(read_puzzle_source(reader, input, recorder) == 0);
     std::fclose(input);
     CHECK(bytes_reported == size);
     check_puzzles_are_the_inputs(data, size);

@@ -8,47 +8,22 @@
 #include "platform/platform.h"
 #include "platform/system.h"
 
-namespace {
-
-// What lines make: a puzzle, or a problem that is skipped.
-enum FindingKind { FOUND_PUZZLE, FOUND_SHORT_LINE, FOUND_SHORT_ROWS, FOUND_BAD_ROW };
-
-struct Finding {
-    FindingKind kind;
-    uint64_t line;       // the line it is on: a grid's first row, or its first bad row
-    uint64_t start;      // the offset of a short line from the input's start
-    int count;           // the cells of a short line or a bad row, the rows of a short grid
-    bool text;           // a bad row: a letter among its cells
-    const Board* cells;  // a puzzle's
-};
-
-using FindingSink = void (*)(const Finding& finding);
-
-// The lines of a grid taken so far: rows, and bad rows in their place.
-struct GridRows {
-    Board cells;
-    int lines;
-    uint64_t first_line;
-    uint64_t bad_line;  // the first bad row's, 0 while there is none
-    int bad_cells;
-    bool bad_text;
-    bool rule_in_band;  // a rule after the first or second row: the grid rules every row
-};
-
-}  // namespace
+static void take_finding(PuzzleReader& reading, const Finding& finding);
 
 // The grid's nine lines are in, or it has ended before them.
-static void end_grid(GridRows& grid, FindingSink found) {
+static void end_grid(PuzzleReader& reading) {
+    GridRows& grid = reading.rows;
     if (grid.lines == 0) return;
     if (grid.bad_line == grid.first_line && grid.lines == 1) {
         // One line of nine cells with a letter among them, alone: a line, not a grid.
-        found({FOUND_SHORT_LINE, grid.bad_line, 0, grid.bad_cells, false, nullptr});
+        take_finding(reading, {FOUND_SHORT_LINE, grid.bad_line, 0, grid.bad_cells, false, nullptr});
     } else if (grid.bad_line > 0) {
-        found({FOUND_BAD_ROW, grid.bad_line, 0, grid.bad_cells, grid.bad_text, nullptr});
+        take_finding(reading,
+                     {FOUND_BAD_ROW, grid.bad_line, 0, grid.bad_cells, grid.bad_text, nullptr});
     } else if (grid.lines == 9) {
-        found({FOUND_PUZZLE, grid.first_line, 0, 81, false, &grid.cells});
+        take_finding(reading, {FOUND_PUZZLE, grid.first_line, 0, 81, false, &grid.cells});
     } else {
-        found({FOUND_SHORT_ROWS, grid.first_line, 0, grid.lines, false, nullptr});
+        take_finding(reading, {FOUND_SHORT_ROWS, grid.first_line, 0, grid.lines, false, nullptr});
     }
     grid.lines = 0;
     grid.bad_line = 0;
@@ -57,13 +32,14 @@ static void end_grid(GridRows& grid, FindingSink found) {
 
 // Rules stand between the bands, so a rule after the eighth row ends the grid there,
 // unless the grid draws one after every row.
-static void take_grid_rule(GridRows& grid, FindingSink found) {
+static void take_grid_rule(PuzzleReader& reading) {
+    GridRows& grid = reading.rows;
     if (grid.lines == 1 || grid.lines == 2) grid.rule_in_band = true;
-    if (grid.lines == 8 && !grid.rule_in_band) end_grid(grid, found);
+    if (grid.lines == 8 && !grid.rule_in_band) end_grid(reading);
 }
 
-static void take_grid_line(GridRows& grid, const LineState& line, uint64_t number,
-                           FindingSink found) {
+static void take_grid_line(PuzzleReader& reading, const LineState& line, uint64_t number) {
+    GridRows& grid = reading.rows;
     if (grid.lines == 0) grid.first_line = number;
     if (line_kind(line) == LINE_ROW) {
         std::memcpy(&grid.cells.cells[grid.lines * 9], line.cells.cells, 9);
@@ -72,63 +48,31 @@ static void take_grid_line(GridRows& grid, const LineState& line, uint64_t numbe
         grid.bad_cells = line.cell_count;
         grid.bad_text = line.text_before || line.text_after;
     }
-    if (++grid.lines == 9) end_grid(grid, found);
+    if (++grid.lines == 9) end_grid(reading);
 }
 
 // An ended line, and what it makes with the rows before it. A grid starts at a line of
 // nine cells and takes the lines with cells after it, up to nine; rules stand between
 // them, and every other line ends it.
-static LineKind sort_line(GridRows& grid, const LineState& line, uint64_t number, uint64_t start,
-                          FindingSink found) {
+static LineKind sort_line(PuzzleReader& reading, const LineState& line, uint64_t number,
+                          uint64_t start) {
+    const GridRows& grid = reading.rows;
     const LineKind kind = line_kind(line);
     if (kind == LINE_RULE) {
-        take_grid_rule(grid, found);
+        take_grid_rule(reading);
         return kind;
     }
     if (kind == LINE_ROW || (kind == LINE_SHORT && (grid.lines > 0 || line.cell_count == 9))) {
-        take_grid_line(grid, line, number, found);
+        take_grid_line(reading, line, number);
         return kind;
     }
-    end_grid(grid, found);
+    end_grid(reading);
     if (kind == LINE_SHORT)
-        found({FOUND_SHORT_LINE, number, start, line.cell_count, false, nullptr});
-    if (kind == LINE_PUZZLE) found({FOUND_PUZZLE, number, start, 81, false, &line.cells});
+        take_finding(reading, {FOUND_SHORT_LINE, number, start, line.cell_count, false, nullptr});
+    if (kind == LINE_PUZZLE)
+        take_finding(reading, {FOUND_PUZZLE, number, start, 81, false, &line.cells});
     return kind;
 }
-
-// The reading of one input. Fixed storage, reused for every input.
-static struct {
-    std::FILE* input;
-    const SourceSink* sink;
-    FilePosition start;  // where the input began; -1 when it cannot be read again
-    uint64_t consumed;   // bytes taken from the input
-
-    LineState line;
-    uint64_t line_number;  // of `line`, from 1
-    uint64_t line_start;   // the offset of its first byte from `start`
-    GridRows rows;
-    bool by_lines;  // a line of 9 or 81 cells was seen: the input is read by lines
-    bool any_line;  // a line that is neither blank nor a comment was seen
-
-    CellReader coach;  // the coach's reading of the whole input
-    Board coach_cells;
-    bool coach_open;  // still taking bytes: not yet 81 cells, no byte 26
-    // Bytes that could be cells ("0".."9" and ".") since the last "<" or ">" the coach
-    // read, to the input's end, up to one more than 81: the coach's reading invents
-    // nothing only when its 81 cells are all of them.
-    int cells_since_mark;
-
-    Finding held[HELD_PROBLEMS_MAX];
-    int held_count;
-    uint64_t unheld_count;  // problems held back beyond the store
-    uint64_t unheld_first;
-    uint64_t unheld_last;
-    uint64_t unheld_start;  // offset of the first of them
-
-    int error;  // errno of a failed read or seek, 0 while all is well
-    unsigned char buffer[1 << 16];
-    unsigned char relist_buffer[1 << 14];
-} reading;
 
 // Only a byte 26 and the bytes from "." to ">" (the cells, "<" and ">", and the "."
 // that the reader notes) can change the coach's reading or the cells counted beside it;
@@ -141,7 +85,8 @@ static bool could_be_cell(unsigned char byte) {
     return byte == '.' || (byte >= '0' && byte <= '9');
 }
 
-static void feed_coach_reading(const unsigned char* bytes, std::size_t length) {
+static void feed_coach_reading(PuzzleReader& reading, const unsigned char* bytes,
+                               std::size_t length) {
     for (std::size_t i = 0; i < length && (reading.coach_open || reading.cells_since_mark <= 81);
          i++) {
         const unsigned char byte = bytes[i];
@@ -158,11 +103,11 @@ static void feed_coach_reading(const unsigned char* bytes, std::size_t length) {
 // The coach's reading of the whole input is one puzzle's 81 cells, and the input holds no
 // other cell after the last "<" or ">" it read (no ".", no digit after the 81st or after
 // a byte 26).
-static bool coach_reading_invents_nothing() {
+static bool coach_reading_invents_nothing(const PuzzleReader& reading) {
     return reading.coach.cells == 81 && reading.cells_since_mark == 81;
 }
 
-static void report_problem(const Finding& problem) {
+static void report_problem(const PuzzleReader& reading, const Finding& problem) {
     const SourceSink& sink = *reading.sink;
     switch (problem.kind) {
         case FOUND_SHORT_LINE:
@@ -179,7 +124,7 @@ static void report_problem(const Finding& problem) {
     }
 }
 
-static void hold_problem(const Finding& problem) {
+static void hold_problem(PuzzleReader& reading, const Finding& problem) {
     if (reading.held_count < HELD_PROBLEMS_MAX) {
         reading.held[reading.held_count++] = problem;
         return;
@@ -199,7 +144,7 @@ static int failure() {
 // `stop_line`, and reports its short lines; then goes back to where the reading was.
 // Before the first line of 9 or 81 cells there is no grid and no puzzle, so every line
 // stands alone. False when the input cannot be read again.
-static bool relist_unheld_problems(uint64_t stop_line) {
+static bool relist_unheld_problems(PuzzleReader& reading, uint64_t stop_line) {
     if (reading.start < 0) return false;
     const FilePosition resume = stream_position(reading.input);
     const FilePosition first = reading.start + static_cast<FilePosition>(reading.unheld_start);
@@ -218,7 +163,8 @@ static bool relist_unheld_problems(uint64_t stop_line) {
                 take_line_bytes(line, reading.relist_buffer + position, count - position, ended);
             if (!ended) continue;
             if (line_kind(line) == LINE_SHORT) {
-                report_problem({FOUND_SHORT_LINE, number, 0, line.cell_count, false, nullptr});
+                report_problem(reading,
+                               {FOUND_SHORT_LINE, number, 0, line.cell_count, false, nullptr});
             }
             number++;
             line = LineState{};
@@ -231,34 +177,34 @@ static bool relist_unheld_problems(uint64_t stop_line) {
 
 // The short lines held back are faults after all: at the first line of 9 or 81 cells,
 // `line`, or at the end of an input that the coach's reading does not make a puzzle of.
-static void release_held_problems(uint64_t line) {
+static void release_held_problems(PuzzleReader& reading, uint64_t line) {
     const SourceSink& sink = *reading.sink;
-    for (int i = 0; i < reading.held_count; i++) report_problem(reading.held[i]);
-    if (reading.unheld_count > 0 && !relist_unheld_problems(line)) {
+    for (int i = 0; i < reading.held_count; i++) report_problem(reading, reading.held[i]);
+    if (reading.unheld_count > 0 && !relist_unheld_problems(reading, line)) {
         sink.unlisted_problems(sink.context, reading.unheld_count, reading.unheld_first,
                                reading.unheld_last);
     }
 }
 
-static void take_finding(const Finding& finding) {
+static void take_finding(PuzzleReader& reading, const Finding& finding) {
     if (!reading.by_lines) {
-        hold_problem(finding);  // a short line: no puzzle comes before the first such line
+        // A short line: no puzzle comes before the first such line.
+        hold_problem(reading, finding);
         return;
     }
     if (finding.kind == FOUND_PUZZLE) {
         reading.sink->puzzle(reading.sink->context, finding.line, *finding.cells);
     } else {
-        report_problem(finding);
+        report_problem(reading, finding);
     }
 }
 
-static void finish_line() {
+static void finish_line(PuzzleReader& reading) {
     if (!reading.by_lines && shows_line_layout(reading.line)) {
         reading.by_lines = true;
-        release_held_problems(reading.line_number);
+        release_held_problems(reading, reading.line_number);
     }
-    const LineKind kind = sort_line(reading.rows, reading.line, reading.line_number,
-                                    reading.line_start, take_finding);
+    const LineKind kind = sort_line(reading, reading.line, reading.line_number, reading.line_start);
     if (kind != LINE_SKIPPED) reading.any_line = true;
     reading.line = LineState{};
     reading.line_number++;
@@ -276,8 +222,8 @@ static std::size_t byte_order_mark_length(const unsigned char* bytes, std::size_
     return 0;
 }
 
-static void take_bytes(const unsigned char* bytes, std::size_t length) {
-    if (!reading.by_lines) feed_coach_reading(bytes, length);
+static void take_bytes(PuzzleReader& reading, const unsigned char* bytes, std::size_t length) {
+    if (!reading.by_lines) feed_coach_reading(reading, bytes, length);
     std::size_t position = reading.consumed == 0 ? byte_order_mark_length(bytes, length) : 0;
     reading.consumed += position;
     while (position < length && reading.error == 0) {
@@ -286,31 +232,31 @@ static void take_bytes(const unsigned char* bytes, std::size_t length) {
             take_line_bytes(reading.line, bytes + position, length - position, ended);
         position += taken;
         reading.consumed += taken;
-        if (ended) finish_line();
+        if (ended) finish_line(reading);
     }
 }
 
 // The input has ended: its last line and grid; then, when no line had 9 or 81 cells,
 // the coach's reading where it invents nothing, or else the short lines.
-static void finish_input() {
-    if (reading.consumed > reading.line_start) finish_line();
-    end_grid(reading.rows, take_finding);
+static void finish_input(PuzzleReader& reading) {
+    if (reading.consumed > reading.line_start) finish_line(reading);
+    end_grid(reading);
     if (reading.by_lines || !reading.any_line) return;
     const SourceSink& sink = *reading.sink;
-    if (coach_reading_invents_nothing()) {
+    if (coach_reading_invents_nothing(reading)) {
         sink.coach_reading(sink.context);
         sink.puzzle(sink.context, 1, reading.coach_cells);
     } else {
-        release_held_problems(reading.line_number);
+        release_held_problems(reading, reading.line_number);
     }
 }
 
 // Fills the buffer with what is at hand; 0 at the end of the input or after a failure.
-static std::size_t read_some() {
+static std::size_t read_some(PuzzleReader& reading) {
     return read_some_bytes(reading.input, reading.buffer, sizeof reading.buffer, reading.error);
 }
 
-int read_puzzle_source(std::FILE* input, const SourceSink& sink) {
+int read_puzzle_source(PuzzleReader& reading, std::FILE* input, const SourceSink& sink) {
     reading.input = input;
     reading.sink = &sink;
     reading.start = stream_position(input);
@@ -329,13 +275,13 @@ int read_puzzle_source(std::FILE* input, const SourceSink& sink) {
     reading.error = 0;
 
     for (;;) {
-        const std::size_t count = read_some();
+        const std::size_t count = read_some(reading);
         if (reading.error != 0) return reading.error;
         if (count == 0) break;
-        take_bytes(reading.buffer, count);
+        take_bytes(reading, reading.buffer, count);
         sink.bytes_read(sink.context, reading.consumed);
         if (reading.error != 0) return reading.error;
     }
-    finish_input();
+    finish_input(reading);
     return 0;
 }

@@ -33,7 +33,10 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "collection/line_format.h"
 #include "model/puzzle.h"
+#include "model/puzzle_text.h"
+#include "platform/system.h"
 
 enum { HELD_PROBLEMS_MAX = 1024 };
 
@@ -60,6 +63,65 @@ struct SourceSink {
     void (*bytes_read)(void* context, uint64_t count);
 };
 
-// Reads the input to its end. 0, or the errno of the read that failed; the reading
-// stops there.
-int read_puzzle_source(std::FILE* input, const SourceSink& sink);
+// What lines make: a puzzle, or a problem that is skipped.
+enum FindingKind { FOUND_PUZZLE, FOUND_SHORT_LINE, FOUND_SHORT_ROWS, FOUND_BAD_ROW };
+
+struct Finding {
+    FindingKind kind;
+    uint64_t line;       // the line it is on: a grid's first row, or its first bad row
+    uint64_t start;      // the offset of a short line from the input's start
+    int count;           // the cells of a short line or a bad row, the rows of a short grid
+    bool text;           // a bad row: a letter among its cells
+    const Board* cells;  // a puzzle's
+};
+
+// The lines of a grid taken so far: rows, and bad rows in their place.
+struct GridRows {
+    Board cells;
+    int lines;
+    uint64_t first_line;
+    uint64_t bad_line;  // the first bad row's, 0 while there is none
+    int bad_cells;
+    bool bad_text;
+    bool rule_in_band;  // a rule after the first or second row: the grid rules every row
+};
+
+// The reading of one input at a time, with fixed buffers (about 100 KiB): the caller
+// owns it, and may read another input with it once one is read. Two readers read two
+// inputs side by side.
+struct PuzzleReader {
+    std::FILE* input;
+    const SourceSink* sink;
+    FilePosition start;  // where the input began; -1 when it cannot be read again
+    uint64_t consumed;   // bytes taken from the input
+
+    LineState line;
+    uint64_t line_number;  // of `line`, from 1
+    uint64_t line_start;   // the offset of its first byte from `start`
+    GridRows rows;
+    bool by_lines;  // a line of 9 or 81 cells was seen: the input is read by lines
+    bool any_line;  // a line that is neither blank nor a comment was seen
+
+    CellReader coach;  // the coach's reading of the whole input
+    Board coach_cells;
+    bool coach_open;  // still taking bytes: not yet 81 cells, no byte 26
+    // Bytes that could be cells ("0".."9" and ".") since the last "<" or ">" the coach
+    // read, to the input's end, up to one more than 81: the coach's reading invents
+    // nothing only when its 81 cells are all of them.
+    int cells_since_mark;
+
+    Finding held[HELD_PROBLEMS_MAX];
+    int held_count;
+    uint64_t unheld_count;  // problems held back beyond the store
+    uint64_t unheld_first;
+    uint64_t unheld_last;
+    uint64_t unheld_start;  // offset of the first of them
+
+    int error;  // errno of a failed read or seek, 0 while all is well
+    unsigned char buffer[1 << 16];
+    unsigned char relist_buffer[1 << 14];
+};
+
+// Reads the input to its end with `reader`. 0, or the errno of the read that failed; the
+// reading stops there.
+int read_puzzle_source(PuzzleReader& reader, std::FILE* input, const SourceSink& sink);

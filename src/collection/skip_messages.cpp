@@ -63,13 +63,14 @@ void note_coach_reading(void* context) {
                   input_name(input_of(context).source));
 }
 
-bool read_named_input(const char* name, const SourceSink& sink, uint64_t* size) {
+bool read_named_input(PuzzleReader& reader, const char* name, const SourceSink& sink,
+                      uint64_t* size) {
     const bool standard_input = std::strcmp(name, "-") == 0;
     if (standard_input) set_binary_mode(stdin);  // every byte as it is, Ctrl+Z and CR included
     std::FILE* input = standard_input ? stdin : open_file_for_reading(name, false);
     if (input == nullptr) return false;
     if (size != nullptr) *size = regular_file_size(input);
-    const int error = read_puzzle_source(input, sink);
+    const int error = read_puzzle_source(reader, input, sink);
     if (error != 0) report(_("cannot read %s: %s"), input_name(name), std::strerror(error));
     if (!standard_input) std::fclose(input);
     return error == 0;

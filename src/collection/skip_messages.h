@@ -25,8 +25,9 @@ void skip_bad_row(void* context, uint64_t line, int cells, bool text);
 void skip_unlisted_problems(void* context, uint64_t count, uint64_t first_line, uint64_t last_line);
 void note_coach_reading(void* context);
 
-// Reads the input named `name` ("-": standard input, every byte as it is) with `sink`, as
-// read_puzzle_source does, once `size` (unless null) holds the size of a regular file (0
-// for anything else). False when it cannot be opened or read to its end; standard error
+// Reads the input named `name` ("-": standard input, every byte as it is) with `reader`
+// and `sink`, as read_puzzle_source does, once `size` (unless null) holds the size of a regular
+// file (0 for anything else). False when it cannot be opened or read to its end; standard error
 // then says why.
-bool read_named_input(const char* name, const SourceSink& sink, uint64_t* size);
+bool read_named_input(PuzzleReader& reader, const char* name, const SourceSink& sink,
+                      uint64_t* size);

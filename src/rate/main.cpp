@@ -37,6 +37,7 @@ static struct {
     SkippedInput input;    // the current input's name, and what all inputs skipped
     std::size_t buffered;  // at most the bytes that standard output's buffer holds
     uint64_t inputs_without_puzzle;
+    PuzzleReader reader;
 } run;
 
 // Standard output's buffer: what a pipe takes in one piece (PIPE_BUF on Linux), so that a
@@ -107,7 +108,7 @@ static void rate_input(const char* name) {
     run.position.bytes_read = 0;
     const uint64_t rated_before = run.totals.rated;
     const uint64_t skipped_before = run.input.count;
-    if (!read_named_input(name, rating_sink, &run.position.size)) {
+    if (!read_named_input(run.reader, name, rating_sink, &run.position.size)) {
         run.totals.unreadable_files++;
     } else if (run.totals.rated == rated_before && run.input.count == skipped_before) {
         // TRANSLATORS: FILE: an input with no puzzle and no line that holds one in part.

@@ -82,6 +82,7 @@ struct SheetRun {
     uint64_t left_out;  // puzzles past SHEET_PUZZLES_MAX
     bool noted;         // a puzzle without exactly one solution, or input skipped
     bool failed;        // an input that could not be opened or read
+    PuzzleReader reader;
 };
 
 SheetRun run;
@@ -175,7 +176,7 @@ void read_input(const char* name) {
     const SourceSink sink = {&skipped,           draw_puzzle,    skip_short_line,
                              skip_short_rows,    skip_bad_row,   skip_unlisted_problems,
                              note_coach_reading, nothing_to_show};
-    if (!read_named_input(name, sink, nullptr)) run.failed = true;
+    if (!read_named_input(run.reader, name, sink, nullptr)) run.failed = true;
     run.noted = run.noted || skipped.count > 0;
 }
 

@@ -139,7 +139,8 @@ struct Reading {
 Reading read_stream(std::FILE* input) {
     findings.clear();
     last_bytes_read = 0;
-    const int error = read_puzzle_source(input, recorder);
+    PuzzleReader reader;
+    const int error = read_puzzle_source(reader, input, recorder);
     return {findings, error, last_bytes_read};
 }
 
@@ -453,6 +454,46 @@ TEST(PuzzleSourceErrors, ADirectoryCannotBeRead) {
     EXPECT_TRUE(reading.findings.empty());
     std::fclose(input);
     rmdir(directory);
+}
+
+// Two readers side by side: each puzzle of the outer input starts the reading of an inner
+// one with another reader, and the outer reading goes on where it was.
+// The bytes read are not recorded, since the two counts would mix.
+std::FILE* inner_input;
+
+void ignore_bytes_read(void*, uint64_t) {}
+
+void read_inner_input(void* context, uint64_t line, const Board& cells) {
+    on_puzzle(context, line, cells);
+    PuzzleReader inner;
+    SourceSink sink = recorder;
+    sink.bytes_read = ignore_bytes_read;
+    std::rewind(inner_input);
+    EXPECT_EQ(read_puzzle_source(inner, inner_input, sink), 0);
+}
+
+TEST(PuzzleSourceReaders, TwoReadInputsSideBySide) {
+    inner_input = std::tmpfile();
+    ASSERT_NE(inner_input, nullptr);
+    const std::string inner = "1 2\n" + OTHER + "\n";
+    std::fwrite(inner.data(), 1, inner.size(), inner_input);
+    std::FILE* outer = std::tmpfile();
+    ASSERT_NE(outer, nullptr);
+    const std::string bytes = nine_lines(DIGITS) + "12345\n" + DIGITS + "\n";
+    std::fwrite(bytes.data(), 1, bytes.size(), outer);
+    std::rewind(outer);
+
+    SourceSink nesting = recorder;
+    nesting.puzzle = read_inner_input;
+    nesting.bytes_read = ignore_bytes_read;
+    findings.clear();
+    PuzzleReader reader;
+    EXPECT_EQ(read_puzzle_source(reader, outer, nesting), 0);
+    EXPECT_EQ(findings, (std::vector<std::string>{
+                            "puzzle 1 " + DIGITS, "short 1 2", "puzzle 2 " + OTHER, "short 10 5",
+                            "puzzle 11 " + DIGITS, "short 1 2", "puzzle 2 " + OTHER}));
+    std::fclose(outer);
+    std::fclose(inner_input);
 }
 
 }  // namespace

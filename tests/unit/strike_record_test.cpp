@@ -33,7 +33,8 @@ std::vector<Board> puzzles_in(const std::string& path) {
     if (file == nullptr) return puzzles;
     const SourceSink sink = {&puzzles,     keep_puzzle,   skip_count,         skip_count,
                              skip_bad_row, skip_unlisted, skip_coach_reading, skip_bytes};
-    EXPECT_EQ(read_puzzle_source(file, sink), 0) << path;
+    PuzzleReader reader;
+    EXPECT_EQ(read_puzzle_source(reader, file, sink), 0) << path;
     std::fclose(file);
     return puzzles;
 }
