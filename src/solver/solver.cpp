@@ -607,15 +607,22 @@ struct PairingBranch {
 // in each box, placed by hidden singles).
 void choose_pairings(const Position& position, PairingBranch& branch) {
     int counts[CHUTES][9];  // chute, digit: its pairings
+    int totals[CHUTES] = {};
+    for (int digit = 0; digit < 9; digit++) {
+        const BandWords& cells = position.places[digit];
+        const uint32_t columns[3] = {columns_of(cells[0]), columns_of(cells[1]),
+                                     columns_of(cells[2])};
+        for (int at = 0; at < CHUTES; at++) {
+            const int pattern = at < 3 ? band_pattern(cells[at]) : stack_pattern(columns, at - 3);
+            counts[at][digit] = tables.pairing_count[pattern];
+            assert(counts[at][digit] > 0 && "choose_pairings: the position is not settled");
+            totals[at] += counts[at][digit];
+        }
+    }
     int chute = -1;
     int fewest = 0;  // over all digits, in the chute chosen
     for (int at = 0; at < CHUTES; at++) {
-        int total = 0;
-        for (int digit = 0; digit < 9; digit++) {
-            counts[at][digit] = tables.pairing_count[chute_pattern(position.places[digit], at)];
-            assert(counts[at][digit] > 0 && "choose_pairings: the position is not settled");
-            total += counts[at][digit];
-        }
+        const int total = totals[at];
         if (total > 9 && (chute < 0 || total < fewest)) {
             chute = at;
             fewest = total;
