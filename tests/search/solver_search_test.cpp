@@ -77,10 +77,9 @@ TEST(SolverSearch, TriadsFindTheContradictionWithoutABranch) {
     EXPECT_EQ(positions, 1);
 }
 
-// A solved grid with its first four rows emptied has 1,224 solutions: counting them all takes
-// more positions than a count's first two attempts may look at, so that it starts again,
-// and again, and must still count each solution once.
-TEST(SolverSearch, CountsThatStartAgainCountEachSolutionOnce) {
+// A solved grid with its first four rows emptied has 1,224 solutions: a count stopped at any
+// limit finds each once, each in a position of its own.
+TEST(SolverSearch, CountsOfManySolutionsCountEachOnce) {
     std::string cells =
         "534678912672195348198342567859761423426853791713924856961537284287419635345286179";
     for (int cell = 0; cell < 36; cell++) cells[cell] = '0';
@@ -90,17 +89,14 @@ TEST(SolverSearch, CountsThatStartAgainCountEachSolutionOnce) {
     for (const int limit : {1, 2, 1000, 1224, 1225, 5000}) {
         long positions = 0;
         EXPECT_EQ(count_solutions(board, limit, &positions), std::min(limit, solutions)) << limit;
-        if (limit == 5000) {
-            EXPECT_GT(positions, 2048);  // the first attempts, of 1,024 each, were cut short
-        }
+        EXPECT_GE(positions, std::min(limit, solutions)) << limit;
     }
 }
 
-// The positions that counting the hardest known puzzles looks at, all told (757,601 today)
-// and on the hardest of them (744). Branching on the first cell with two candidates, not
-// the one whose digits have the most places among its peers, looks at 83% more; branching
-// on cells alone takes one puzzle to 3,107.
-constexpr long HARDEST_POSITIONS = 775000;
+// The positions that counting the hardest known puzzles looks at, all told (606,047 today)
+// and on the hardest of them (895). Branching on the narrowest choice of cells and units,
+// with two such ways taken by turns, took 757,601 all told.
+constexpr long HARDEST_POSITIONS = 625000;
 constexpr long HARDEST_ONE_POSITIONS = 1000;
 
 TEST(SolverSearch, HardestPuzzlesTakeBoundedPositions) {
