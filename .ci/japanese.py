@@ -44,7 +44,8 @@ MARKS = OPENING + CLOSING.replace("ー", "")
 # between a tag and its text.
 JOIN = "(?<! ) (?! )"
 SPACE_BETWEEN = re.compile(f"[{JAPANESE}]{JOIN}[{JAPANESE}]")
-SPACE_BESIDE_MARK = re.compile(f"[{MARKS}]{JOIN}|{JOIN}[{MARKS}]")
+# A space after a half-width colon stays, also before a mark: 「（指定された値: 「x」）」.
+SPACE_BESIDE_MARK = re.compile(f"[{MARKS}]{JOIN}|(?<![ :]) (?! )[{MARKS}]")
 
 PAGE_RULES = ("space-between-japanese", "space-beside-mark", "line-start", "line-end",
               "too-wide", "short-last-line", "short-line-before-break", "short-tag-line")
