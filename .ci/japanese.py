@@ -7,10 +7,9 @@ In a manual page as man renders it, a line must also not start with a closing ma
 (。、）」...) nor end with an opening one (（「...), must fit the page (a wide character
 takes two columns), and no paragraph, no line before a break inside a paragraph or a
 list item, and no tag of an item, may end with a line of one or two Japanese characters
-(「す。」 alone). In
-Markdown source, a paragraph or a list item must stay on one line. Every file, each
-translation in a catalogue and each of the page's words must use the terms of the
-glossary, not the variants they replace. What the programs and the page show (a
+(「す。」 alone). In Markdown source, a paragraph or a list item must stay on one line.
+Every file, each translation in a catalogue and each of the page's words must use the
+terms of the glossary, not the variants they replace. What the programs and the page show (a
 catalogue's translations, the page's words) writes its marks full-width beside Japanese
 text, and puts no space between a number and its counter.
 
@@ -21,8 +20,9 @@ text, and puts no space between a number and its counter.
 --glossary a file searched for the glossary's variants: Markdown, a page's roff source or
 a catalogue (.po). --messages takes a catalogue or the web page's words (a script's
 string literals, an HTML file's text and attribute values): searched for the glossary's
-variants as --glossary is, and checked for half-width marks and counters. Each finding is one line, LABEL:LINE: [rule] text; the status is 1
-when there is one. With --broken every input is a sample of faults: each must trip every
+variants as --glossary is, and checked for half-width marks and counters (in a
+catalogue, the counters of its C formats only: --help keeps the documents' spacing).
+Each finding is one line, LABEL:LINE: [rule] text; the status is 1 when there is one. With --broken every input is a sample of faults: each must trip every
 rule that applies to it, and the samples together every variant of the glossary, and the
 status is 1 when one does not, so that a check that finds nothing cannot pass.
 """
@@ -56,11 +56,12 @@ MARKDOWN_RULES = ("space-between-japanese", "space-beside-mark", "line-break-in-
 # written as the narration writes it, 小領域(4,7), stays; so does a colon followed by a
 # space, which introduces what follows as in 「警告: 」 and 「FILE:LINE: 」.
 CELL = re.compile(r"\((?:%\w+|\d+),(?:%\w+|\d+)\)")
-HALF_WIDTH_MARK = re.compile(f"[{JAPANESE}][()]|[()][{JAPANESE}]|[{JAPANESE}]:(?! )|:[{JAPANESE}]")
+HALF_WIDTH_MARK = re.compile(
+    f"[{JAPANESE}][()]|[()][{JAPANESE}]|[{JAPANESE}]:(?! )|:[{JAPANESE}]")
 # A number, or a placeholder for one (%d, %llu, %.0f, the page's %1), then a space before
 # its counter: the programs write 「81マス」「20問」, as the narration does.
-COUNTER = re.compile(r"(?:\d|%(?:\.\d+)?(?:ll)?[duf]|%\d) (?:個|問|行|列|マス|桁|件|回|秒|ミリ秒|"
-                     r"バイト|ページ|文字|つ)")
+COUNTER = re.compile(r"(?:\d|%(?:\.\d+)?(?:ll)?[duf]|%\d) "
+                     r"(?:個|問|行|列|マス|桁|件|回|秒|ミリ秒|バイト|ページ|文字|つ)")
 MESSAGE_RULES = ("half-width-mark", "counter-space")
 
 

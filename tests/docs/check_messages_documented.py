@@ -27,29 +27,25 @@ CONVERSION = re.compile(r"%%|%(?:\.\d+)?(?:ll)?[dsuf]")
 # (FILE, 名前, n) or an example's value.
 PLACEHOLDER = r"[^\n]{1,60}?"
 
-# The manual of the program whose sources a message comes from, by the folder of src/.
-PROGRAM_OF_FOLDER = {
-    "src/console/": "masumekuri",
-    "src/platform/posix/keyboard.cpp": "masumekuri",
-    "src/rate/": "masumekuri-rate",
-    "src/collection/": "masumekuri-rate",
-    "src/gen/": "masumekuri-gen",
-    "src/sheet/": "masumekuri-sheet",
-}
 PROGRAMS = ("masumekuri", "masumekuri-rate", "masumekuri-gen", "masumekuri-sheet")
-# Who prints a message, for the list: by the source that prints it.
-PRINTERS = (
-    ("src/console/", ("masumekuri",)),
-    ("src/platform/posix/keyboard.cpp", ("masumekuri",)),
-    ("src/platform/posix/puzzle_file.cpp", ("masumekuri",)),
-    ("src/platform/windows/puzzle_file.cpp", ("masumekuri",)),
-    ("src/collection/", ("masumekuri-rate", "masumekuri-sheet")),
-    ("src/rate/", ("masumekuri-rate",)),
-    ("src/gen/", ("masumekuri-gen",)),
-    ("src/sheet/", ("masumekuri-sheet",)),
-    ("src/platform/posix/system.cpp", ("masumekuri", "masumekuri-rate", "masumekuri-sheet")),
-    ("src/platform/windows/system.cpp", ("masumekuri", "masumekuri-rate", "masumekuri-sheet")),
-    ("src/platform/", PROGRAMS),
+COACH = ("masumekuri",)
+READERS = ("masumekuri", "masumekuri-rate", "masumekuri-sheet")
+# By the source that prints a message (the first that its reference starts with): the
+# programs that print it, and those whose manual pages must quote it, none for a message
+# that one manual page at least quotes for all (the sheet's manual sends the reader of
+# skipped lines to the rater's).
+SOURCES = (
+    ("src/console/", COACH, COACH),
+    ("src/platform/posix/keyboard.cpp", COACH, COACH),
+    ("src/platform/posix/puzzle_file.cpp", COACH, COACH),
+    ("src/platform/windows/puzzle_file.cpp", COACH, COACH),
+    ("src/collection/", ("masumekuri-rate", "masumekuri-sheet"), ("masumekuri-rate",)),
+    ("src/rate/", ("masumekuri-rate",), ("masumekuri-rate",)),
+    ("src/gen/", ("masumekuri-gen",), ("masumekuri-gen",)),
+    ("src/sheet/", ("masumekuri-sheet",), ("masumekuri-sheet",)),
+    ("src/platform/posix/system.cpp", READERS, ()),
+    ("src/platform/windows/system.cpp", READERS, ()),
+    ("src/platform/", PROGRAMS, ()),
 )
 LIST_START = "<!-- The list of messages, made from po/ja.po: " \
              "tests/docs/check_messages_documented.py --write . -->"
@@ -134,24 +130,22 @@ def manual_text(path, read=read):
     return "\n".join(lines)
 
 
-def message_programs(entry):
-    """The programs whose manuals must quote the message; empty where it is shared."""
-    programs = set()
-    for reference in entry["references"]:
-        for folder, program in PROGRAM_OF_FOLDER.items():
-            if reference.startswith(folder):
-                programs.add(program)
-    return programs
+def sources(entry):
+    return [next(source for source in SOURCES if reference.startswith(source[0]))
+            for reference in entry["references"]]
 
 
 def printers(entry):
-    found = set()
-    for reference in entry["references"]:
-        found.update(next(programs for folder, programs in PRINTERS
-                          if reference.startswith(folder)))
+    """Who prints the message, as the list says it."""
+    found = {program for _, printing, _ in sources(entry) for program in printing}
     if found == set(PROGRAMS):
         return "all"
     return ", ".join(program for program in PROGRAMS if program in found)
+
+
+def quoting_manuals(entry):
+    """The programs whose manual pages must quote the message; empty where it is shared."""
+    return {program for _, _, manuals in sources(entry) for program in manuals}
 
 
 def cell(text):
@@ -228,7 +222,7 @@ def find_faults(source, read, write):
             faults.extend(f"{directory}/{program}.6 does not quote {what}" for program in missing)
 
     for entry in messages:
-        programs = message_programs(entry)
+        programs = quoting_manuals(entry)
         english = [entry["msgid"]] + ([entry["msgid_plural"]] if entry["msgid_plural"] else [])
         check(re.compile("|".join(pattern(form).pattern for form in english)), "en", programs,
               f"the message {entry['msgid']!r}")
