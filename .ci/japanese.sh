@@ -29,12 +29,12 @@ trap 'rm -rf "$work"' EXIT
 localedef -i ja_JP -f UTF-8 "$work/ja_JP.UTF-8"
 export LOCPATH=$work
 
-# check [--broken] MARKDOWN SHOWN PAGE...: each page rendered at both widths, as man
-# shows it in a pipe (man strips the bold and underline), and anything man says on
-# standard error is a fault too. The narrower rendering leaves out the examples (.EX to
-# .EE). The Markdown and the pages' sources are searched for the glossary; SHOWN is a
-# folder holding what the programs and the web page show: its catalogue (.po), scripts
-# (.js) and HTML.
+# check [--broken] MARKDOWN PAGE...: each page rendered at both widths, as man shows it
+# in a pipe (man strips the bold and underline), and anything man says on standard error
+# is a fault too. The narrower rendering leaves out the examples (.EX to .EE). The
+# Markdown and the pages' sources are searched for the glossary; the files in the array
+# `shown`, what the programs and the web page show (a catalogue, scripts, HTML), for the
+# glossary and the rules of shown words.
 check() {
     local arguments=()
     if [ "$1" = --broken ]; then
@@ -42,11 +42,11 @@ check() {
         shift
     fi
     arguments+=(--markdown "$1" --glossary "$1")
-    local shown
-    for shown in "$2"/*.po "$2"/*.js "$2"/*.html; do
-        arguments+=(--messages "$shown")
+    shift
+    local file
+    for file in "${shown[@]}"; do
+        arguments+=(--messages "$file")
     done
-    shift 2
     local page width source rendered label
     for page in "$@"; do
         arguments+=(--glossary "$page")
@@ -78,8 +78,9 @@ check() {
 }
 
 echo "+ the broken sample trips every rule"
-check --broken .ci/japanese-broken/README.md .ci/japanese-broken \
-    .ci/japanese-broken/broken.6 >"$work/broken" || {
+shown=(.ci/japanese-broken/broken.po .ci/japanese-broken/broken.js
+    .ci/japanese-broken/broken.html)
+check --broken .ci/japanese-broken/README.md .ci/japanese-broken/broken.6 >"$work/broken" || {
     cat "$work/broken"
     exit 1
 }
@@ -90,8 +91,6 @@ shopt -s nullglob
 pages=(doc/man/ja/*)
 shopt -u nullglob
 [ ${#pages[@]} -gt 0 ] || { echo "no page under doc/man/ja" >&2; exit 1; }
-# The catalogue and the page's words, gathered in one folder as the check takes them.
-mkdir "$work/shown"
-cp po/ja.po src/web/*.js src/web/*.html "$work/shown/"
-check README.ja.md "$work/shown" "${pages[@]}"
+shown=(po/ja.po src/web/*.js src/web/*.html)
+check README.ja.md "${pages[@]}"
 echo "README.ja.md, po/ja.po, the page's words and ${#pages[@]} pages at 80 and 60 columns: clean"
