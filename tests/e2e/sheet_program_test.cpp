@@ -491,8 +491,8 @@ TEST(SheetAnswers, APuzzleThatNeedsBothHasBothStepsMarkedAndSaid) {
     EXPECT_NE(japanese.output.find("<p class=\"step\">最初のボックス・ライン: 縦4〜6列、数字 2<br>"
                                    "2 は (1,5) (2,5) だけなので、(2,4) から消えます</p>"
                                    "<p class=\"step\">最初の双子: 縦4列目、2 と 4<br>"
-                                   "どちらも (4,4) (6,4) だけなので、(4,4) (6,4) から他の候補が"
-                                   "消えます</p>"),
+                                   "どちらも (4,4) (6,4) にしか入らないので、(4,4) (6,4) から"
+                                   "ほかの候補が消えます</p>"),
               std::string::npos);
 }
 

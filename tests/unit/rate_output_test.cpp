@@ -266,11 +266,11 @@ TEST(RateLinesInJapanese, SummaryAndProgress) {
                   format_summary(line, sizeof line, {1, 1, 0, 0, 1, 2, {}}, 0.25, false);
                   return lines + line;
               }),
-              "masumekuri-rate: 300問を評価（完成227、行き詰まり73、規則違反2）、"
+              "masumekuri-rate: 300問を評価（完成227、行き詰まり73、規則違反2）。"
               "内訳は基本の手120問、ボックス・ライン60問、双子30問、両方17問、"
-              "コーチには解けない71問、読み飛ばし4件、1.500秒（毎秒200問）\n"
-              "masumekuri-rate: 1問を評価（完成1、行き詰まり0、規則違反0）、読み飛ばし1件、"
-              "250ミリ秒（毎秒4問）、読めなかった入力2件");
+              "コーチには解けない71問。読み飛ばし4件。1.500秒（毎秒200問）\n"
+              "masumekuri-rate: 1問を評価（完成1、行き詰まり0、規則違反0）。読み飛ばし1件。"
+              "250ミリ秒（毎秒4問）。読めなかった入力2件");
     EXPECT_EQ(in_japanese([] {
                   char line[256];
                   format_progress(line, sizeof line, {12344, 0, 0, 1, 1}, 2.0);
