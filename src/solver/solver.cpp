@@ -430,8 +430,8 @@ bool settle(Position& position, bool triads) {
     }
 }
 
-// The ways to go on from a position: put each digit in one cell, or one digit in each
-// cell.
+// The ways a random fill goes on from a position: put each digit in one cell, or one digit
+// in each cell.
 struct Branch {
     int count;
     int cells[9];
