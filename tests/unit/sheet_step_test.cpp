@@ -134,8 +134,10 @@ TEST_P(StepMarks, AreTheBoxAndTheLineOrTheUnitAndItsTwinsAndTheStruckCells) {
         EXPECT_EQ(current_report.digit_a, c.report.digit_a);
         EXPECT_EQ(current_report.digit_b, c.report.digit_b);
     }
+    FirstElimination first;
+    keep_elimination(tested, c.report, first);
     SheetStep step;
-    mark_step({c.report, current_strikes}, step);
+    mark_step(first, step);
     // The sheet shades the area, darkens the focus within it and outlines the struck cells.
     EXPECT_EQ(marked(step.area), c.area);
     EXPECT_EQ(marked(step.focus), c.focus);
