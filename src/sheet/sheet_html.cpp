@@ -123,7 +123,7 @@ static const char STYLE[] =
     ".name-line{display:flex;column-gap:6mm;font-size:11pt;line-height:8mm;height:8mm}\n"
     ".name-line .field{display:flex;flex:1 1 0}\n"
     ".name-line .name{flex-grow:2}\n"
-    ".name-line .blank{flex:1 0 35mm;margin-left:2mm;border-bottom:.3mm solid #000}\n"
+    ".name-line .blank{flex:1 0 37mm;margin-left:2mm;border-bottom:.3mm solid #000}\n"
     "figure{margin:0;break-inside:avoid;page-break-inside:avoid}\n"
     "figcaption{font-size:10pt;line-height:6mm;height:6mm;white-space:nowrap;overflow:hidden}\n"
     ".number{font-weight:bold;margin-right:3mm}\n"
