@@ -656,3 +656,44 @@ TEST(SheetFailures, OutputThatCannotBeWrittenOrInputThatCannotBeOpenedFailsTheRu
     EXPECT_EQ(skipped.errors, "standard input:1: only 5 of 81 cells; line skipped\n");
     EXPECT_EQ(read_sheet(skipped.output).puzzles.size(), 1u);
 }
+
+// --page-url: a QR code beside each puzzle and the link on its answer (the codes are read
+// back from the printed page by .ci/sheet.sh); an address the link could not hold whole is
+// refused before anything is written.
+TEST(SheetOptions, PageUrlGivesEachPuzzleItsCodeAndItsAnswerTheLink) {
+    const std::string puzzles = made_puzzles("any", 2, 91);
+    const std::string url = "https://school.example/masumekuri.html";
+    const ProgramRun plain = sheet({}, piped_input(puzzles));
+    EXPECT_EQ(plain.output.find("class=\"qr\""), std::string::npos);
+    EXPECT_EQ(plain.output.find("class=\"link\""), std::string::npos);
+    const ProgramRun run = sheet({"--page-url", url}, piped_input(puzzles));
+    if (run.status == 2 && run.errors.find("libqrencode") != std::string::npos)
+        GTEST_SKIP() << "built without libqrencode: " << run.errors;
+    ASSERT_EQ(run.status, 0) << run.errors;
+    for (const std::string& line : lines_of(puzzles)) {
+        const std::string puzzle_figure = "data-puzzle=\"" + line + "\">";
+        const std::size_t at = run.output.find(puzzle_figure);
+        ASSERT_NE(at, std::string::npos);
+        const std::size_t figure_end = run.output.find("</figure>", at);
+        EXPECT_LT(run.output.find("<svg class=\"qr\" viewBox=\"-4 -4 ", at), figure_end);
+        EXPECT_NE(run.output.find("<p class=\"link\">" + url + "#" + line + "</p></figure>"),
+                  std::string::npos);
+    }
+    const std::string long_url = "https://school.example/" + std::string(180, 'a');
+    const struct {
+        std::string url;
+        std::string problem;
+    } refused[] = {
+        {"https://school.example/a page.html", "printable ASCII"},
+        {"https://school.example/#start", "printable ASCII"},
+        {"https://school.example/\xe3\x83\x9a\xe3\x83\xbc\xe3\x82\xb8", "printable ASCII"},
+        {long_url, "--page-url takes an address of 1 to 200 bytes, not 203"},
+    };
+    for (const auto& c : refused) {
+        SCOPED_TRACE(c.url);
+        const ProgramRun bad = sheet({"--page-url", c.url}, piped_input(puzzles));
+        EXPECT_EQ(bad.status, 2);
+        EXPECT_EQ(bad.output, "");
+        EXPECT_NE(bad.errors.find(c.problem), std::string::npos) << bad.errors;
+    }
+}

@@ -150,3 +150,26 @@ INSTANTIATE_TEST_SUITE_P(Every, StepMarks, ::testing::ValuesIn(STEP_CASES),
                          });
 
 }  // namespace
+
+// The stars a teacher reads: by what the narration needs, the scale the sheet states.
+TEST(SheetStars, FollowTheStatedScale) {
+    const struct {
+        bool finished;
+        int hints;
+        int box_line;
+        int hidden_pairs;
+        int stars;
+    } cases[] = {
+        {true, 45, 0, 0, 1}, {true, 46, 0, 0, 2}, {true, 60, 1, 0, 3},  {true, 60, 0, 1, 3},
+        {true, 60, 1, 1, 4}, {true, 60, 5, 0, 4}, {false, 20, 0, 0, 5}, {false, 60, 2, 1, 5},
+    };
+    for (const auto& c : cases) {
+        Rating rating = {};
+        rating.finished = c.finished;
+        rating.hints = c.hints;
+        rating.box_line = c.box_line;
+        rating.hidden_pairs = c.hidden_pairs;
+        EXPECT_EQ(difficulty_stars(rating), c.stars)
+            << c.finished << " " << c.hints << " " << c.box_line << " " << c.hidden_pairs;
+    }
+}
