@@ -127,12 +127,13 @@ done
 echo "long-title: 80 columns wrap, nothing cut, the six puzzles fit"
 
 japanese_title='ボックス・ライン 第1回'
-LOCPATH=$work LANG=ja_JP.UTF-8 LANGUAGE= LC_ALL= print sheet.ja --title "$japanese_title"
+LOCPATH=$work LANG=ja_JP.UTF-8 LANGUAGE= LC_ALL= print sheet.ja --title "$japanese_title" --name-line name,class,date
 expect_pages sheet.ja 4 6 '第%d問'
 grep -qF "$japanese_title" <<<"$(page_text sheet.ja 1)" || fail "the Japanese title is not on page 1"
 grep -qF "答え：$japanese_title" <<<"$(page_text sheet.ja 3)" || fail "the Japanese answers' title is not on page 3"
 grep -qF "最初のボックス・ライン：" <<<"$(page_text sheet.ja 3)" || fail "no Japanese first step on page 3"
-echo "under ja_JP.UTF-8: the title and the words in Japanese"
+grep -qE '名前 +組 +日付' <<<"$(page_text sheet.ja 1)" || fail "sheet.ja: the name line's words are not whole on one line"
+echo "under ja_JP.UTF-8: the title, the name line and the words in Japanese"
 
 # Sizes on the paper, measured on page 1's picture: the name line's blanks at every
 # --per-page, and the cells (12 mm at least at 1 and 2 a page, larger at 4 than at 6).
