@@ -105,22 +105,21 @@ void take_name_fields(const char* list) {
     }
 }
 
+// After a mistake in the arguments, said on standard error.
+[[noreturn]] void end_with_usage() {
+    write_usage(SHEET_COMMAND_LINE);
+    exit_process(EXIT_RUN_FAILED);
+}
+
 // A title is never cut: one that would not fit its two lines is refused.
 void take_title(const char* title) {
     const int columns = display_width(title);
     if (columns > TITLE_COLUMNS_MAX) {
         report(_("--title takes at most %d columns (two lines on the sheet), not %d"),
                TITLE_COLUMNS_MAX, columns);
-        write_usage(SHEET_COMMAND_LINE);
-        exit_process(EXIT_RUN_FAILED);
+        end_with_usage();
     }
     run.layout.title = title;
-}
-
-[[noreturn]] void refuse_option(const char* reason, const char* value) {
-    report(reason, value);
-    write_usage(SHEET_COMMAND_LINE);
-    exit_process(EXIT_RUN_FAILED);
 }
 
 // An address goes whole into a QR code and after it "#" and the puzzle: printable ASCII
@@ -136,15 +135,15 @@ void take_page_url(const char* url) {
     if (length == 0 || length > PAGE_URL_BYTES_MAX) {
         report(_("--page-url takes an address of 1 to %d bytes, not %d"), PAGE_URL_BYTES_MAX,
                static_cast<int>(length));
-        write_usage(SHEET_COMMAND_LINE);
-        exit_process(EXIT_RUN_FAILED);
+        end_with_usage();
     }
     for (std::size_t i = 0; i < length; i++) {
         const unsigned char byte = static_cast<unsigned char>(url[i]);
         if (byte <= ' ' || byte >= 0x7F || byte == '#') {
-            refuse_option(_("--page-url takes an address of printable ASCII with no space and no "
-                            "# (the sheet adds # and the puzzle); percent-encode the rest: %s"),
-                          url);
+            report(_("--page-url takes an address of printable ASCII with no space and no # (the "
+                     "sheet adds # and the puzzle); percent-encode the rest: %s"),
+                   url);
+            end_with_usage();
         }
     }
     run.layout.page_url = url;
