@@ -346,14 +346,13 @@ TEST(GenProgress, OnATerminalOfItsOwnAProgressLineIsDrawnAndCleared) {
 // A bound on tries ends every request, those within reach that are slow too: status 1, and
 // how many puzzles were made, before the summary.
 TEST(GenStop, MaxTriesEndsTheRunSayingHowManyWereMade) {
-    const ProgramRun run = gen({"--needs", "twins", "--count", "3", "--max-tries", "40", "--seed",
-                                "7", "--givens", "58"});
+    const ProgramRun run = gen(
+        {"--needs", "twins", "--count", "3", "--max-tries", "40", "--seed", "7", "--givens", "58"});
     EXPECT_EQ(run.status, 1);
     const std::vector<std::string> lines = lines_of(run.errors);
     ASSERT_EQ(lines.size(), 2u) << run.errors;
-    EXPECT_EQ(lines[0],
-              "masumekuri-gen: no more tries after 40 (--max-tries): " +
-                  std::to_string(lines_of(run.output).size()) + " of 3 puzzles made");
+    EXPECT_EQ(lines[0], "masumekuri-gen: no more tries after 40 (--max-tries): " +
+                            std::to_string(lines_of(run.output).size()) + " of 3 puzzles made");
     EXPECT_NE(lines[1].find(" in 40 tries"), std::string::npos) << lines[1];
     // Enough tries, and the bound is not met.
     const ProgramRun enough = gen({"--count", "2", "--max-tries", "1000", "--seed", "7"});
