@@ -6,7 +6,6 @@
 #include <cstring>
 
 #include "platform/messages.h"
-#include "sheet/qr_code.h"
 
 static void put_bytes(SheetWriter& sheet, const char* bytes, std::size_t length) {
     sheet.write(sheet.context, bytes, length);
@@ -375,10 +374,9 @@ void write_puzzle_figure(SheetWriter& sheet, const SheetPuzzle& puzzle) {
     }
     put(sheet, "</svg>");
     if (sheet.layout.page_url != nullptr) {
-        static QrCode code;  // 31 KB: kept off the stack
-        const bool made = encode_qr(link_to(sheet, puzzle).text, code);
+        const bool made = encode_qr(link_to(sheet, puzzle).text, sheet.qr_code);
         assert(made);  // the address's length was checked when it was taken
-        if (made) put_qr_code(sheet, code);
+        if (made) put_qr_code(sheet, sheet.qr_code);
     }
     put(sheet, "</div>");
     close_figure(sheet);

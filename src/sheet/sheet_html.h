@@ -10,6 +10,7 @@
 #pragma once
 
 #include "platform/utf8_text.h"
+#include "sheet/qr_code.h"
 #include "sheet/sheet_puzzle.h"
 
 enum {
@@ -50,6 +51,7 @@ struct SheetWriter {
     bool page_open;
     bool answers;  // the pages of answers have begun
     int figures_on_page;
+    QrCode qr_code;  // room to make each puzzle's code in, with --page-url
 };
 
 // The sheet goes out through `write`, page 1 open.

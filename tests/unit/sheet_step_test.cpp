@@ -142,6 +142,20 @@ TEST_P(StepMarks, AreTheBoxAndTheLineOrTheUnitAndItsTwinsAndTheStruckCells) {
     EXPECT_EQ(marked(step.area), c.area);
     EXPECT_EQ(marked(step.focus), c.focus);
     EXPECT_EQ(marked(step.strikes.lost), c.struck);
+    // It draws the candidates as they stood before the step, in every cell it touched: the
+    // struck ones among them, and for twins the pairs' cells.
+    uint16_t before[81] = {};
+    for (const Placed& p : c.candidates)
+        before[(p.row - 1) * 9 + p.column - 1] |= static_cast<uint16_t>(1u << (p.digit - 1));
+    for (int cell = 0; cell < 81; cell++) {
+        EXPECT_EQ(step.candidates[cell], before[cell]) << cell;
+    }
+    for (const int cell : c.struck) {
+        EXPECT_TRUE(step.touched[cell]) << cell;
+    }
+    if (c.report.kind >= REPORT_ROW_PAIR) {
+        EXPECT_EQ(marked(step.touched), c.focus);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Every, StepMarks, ::testing::ValuesIn(STEP_CASES),
