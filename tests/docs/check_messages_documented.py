@@ -46,6 +46,7 @@ SOURCES = (
     ("src/platform/posix/system.cpp", READERS, ()),
     ("src/platform/windows/system.cpp", READERS, ()),
     ("src/platform/", PROGRAMS, ()),
+    ("src/cli/", PROGRAMS, ()),
 )
 LIST_START = "<!-- The list of messages, made from po/ja.po: " \
              "tests/docs/check_messages_documented.py --write . -->"

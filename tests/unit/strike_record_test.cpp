@@ -178,8 +178,10 @@ void check_step(Engine& engine, const EliminationReport& report) {
     const StrikeRecord& record = engine.current_strikes;
     checked.steps++;
     int flags_lost = 0;
+    FirstElimination first;
+    keep_elimination(engine, report, first);
     SheetStep step;
-    mark_step({report, record}, step);
+    mark_step(first, step);
     for (int cell = 0; cell < 81; cell++) {
         unsigned lost_here = 0;
         for (int digit = 0; digit < 9; digit++) {
