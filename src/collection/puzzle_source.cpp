@@ -8,7 +8,7 @@
 #include "platform/platform.h"
 #include "platform/system.h"
 
-static void take_finding(PuzzleReader& reading, const Finding& finding);
+static void take_finding(PuzzleReader& reading, const SourceFinding& finding);
 
 // The grid's nine lines are in, or it has ended before them.
 static void end_grid(PuzzleReader& reading) {
@@ -107,7 +107,7 @@ static bool coach_reading_invents_nothing(const PuzzleReader& reading) {
     return reading.coach.cells == 81 && reading.cells_since_mark == 81;
 }
 
-static void report_problem(const PuzzleReader& reading, const Finding& problem) {
+static void report_problem(const PuzzleReader& reading, const SourceFinding& problem) {
     const SourceSink& sink = *reading.sink;
     switch (problem.kind) {
         case FOUND_SHORT_LINE:
@@ -124,7 +124,7 @@ static void report_problem(const PuzzleReader& reading, const Finding& problem) 
     }
 }
 
-static void hold_problem(PuzzleReader& reading, const Finding& problem) {
+static void hold_problem(PuzzleReader& reading, const SourceFinding& problem) {
     if (reading.held_count < HELD_PROBLEMS_MAX) {
         reading.held[reading.held_count++] = problem;
         return;
@@ -190,7 +190,7 @@ static void release_held_problems(PuzzleReader& reading, uint64_t line) {
     }
 }
 
-static void take_finding(PuzzleReader& reading, const Finding& finding) {
+static void take_finding(PuzzleReader& reading, const SourceFinding& finding) {
     if (!reading.by_lines) {
         // A short line: no puzzle comes before the first such line.
         hold_problem(reading, finding);

@@ -69,10 +69,10 @@ struct SourceSink {
 };
 
 // What lines make: a puzzle, or a problem that is skipped.
-enum FindingKind { FOUND_PUZZLE, FOUND_SHORT_LINE, FOUND_SHORT_ROWS, FOUND_BAD_ROW };
+enum SourceFindingKind { FOUND_PUZZLE, FOUND_SHORT_LINE, FOUND_SHORT_ROWS, FOUND_BAD_ROW };
 
-struct Finding {
-    FindingKind kind;
+struct SourceFinding {
+    SourceFindingKind kind;
     uint64_t line;       // the line it is on: a grid's first row, or its first bad row
     uint64_t start;      // the offset of a short line from the input's start
     int count;           // the cells of a short line or a bad row, the rows of a short grid
@@ -118,7 +118,7 @@ struct PuzzleReader {
     // nothing only when its 81 cells are all of them.
     int cells_since_mark;
 
-    Finding held[HELD_PROBLEMS_MAX];
+    SourceFinding held[HELD_PROBLEMS_MAX];
     int held_count;
     uint64_t unheld_count;  // problems held back beyond the store
     uint64_t unheld_first;
