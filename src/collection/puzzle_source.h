@@ -91,7 +91,7 @@ struct GridRows {
     bool rule_in_band;  // a rule after the first or second row: the grid rules every row
 };
 
-// The reading of one input at a time, with fixed buffers (about 100 KiB): the caller
+// The reading of one input at a time, with fixed buffers (about 120 KiB): the caller
 // owns it, and may read another input with it once one is read. Two readers read two
 // inputs side by side.
 struct PuzzleReader {
