@@ -8,7 +8,7 @@
 #include "platform/platform.h"
 #include "platform/system.h"
 
-static void take_finding(PuzzleReader& reading, const Finding& finding);
+static void take_finding(PuzzleReader& reading, const SourceFinding& finding);
 
 // The grid's nine lines are in, or it has ended before them.
 static void end_grid(PuzzleReader& reading) {
@@ -107,7 +107,7 @@ static bool coach_reading_invents_nothing(const PuzzleReader& reading) {
     return reading.coach.cells == 81 && reading.cells_since_mark == 81;
 }
 
-static void report_problem(const PuzzleReader& reading, const Finding& problem) {
+static void report_problem(const PuzzleReader& reading, const SourceFinding& problem) {
     const SourceSink& sink = *reading.sink;
     switch (problem.kind) {
         case FOUND_SHORT_LINE:
@@ -124,7 +124,7 @@ static void report_problem(const PuzzleReader& reading, const Finding& problem) 
     }
 }
 
-static void hold_problem(PuzzleReader& reading, const Finding& problem) {
+static void hold_problem(PuzzleReader& reading, const SourceFinding& problem) {
     if (reading.held_count < HELD_PROBLEMS_MAX) {
         reading.held[reading.held_count++] = problem;
         return;
@@ -147,15 +147,19 @@ static int failure() {
 static bool relist_unheld_problems(PuzzleReader& reading, uint64_t stop_line) {
     if (reading.start < 0) return false;
     const FilePosition resume = stream_position(reading.input);
-    const FilePosition first = reading.start + static_cast<FilePosition>(reading.unheld_start);
+    const uint64_t offset =
+        reading.mark_length + reading.unheld_start * input_bytes_per_text_byte(reading.decoder);
+    const FilePosition first = reading.start + static_cast<FilePosition>(offset);
     if (resume < 0 || !seek_stream(reading.input, first)) return false;
 
     LineState line;
+    TextDecoder decoder = {reading.decoder.encoding, -1};
     uint64_t number = reading.unheld_first;
     while (number < stop_line) {
-        const std::size_t count =
+        const std::size_t read =
             std::fread(reading.relist_buffer, 1, sizeof reading.relist_buffer, reading.input);
-        if (count == 0) break;  // the input got shorter meanwhile: nothing more to list
+        if (read == 0) break;  // the input got shorter meanwhile: nothing more to list
+        const std::size_t count = decode_text(decoder, reading.relist_buffer, read);
         std::size_t position = 0;
         while (position < count && number < stop_line) {
             bool ended = false;
@@ -186,7 +190,7 @@ static void release_held_problems(PuzzleReader& reading, uint64_t line) {
     }
 }
 
-static void take_finding(PuzzleReader& reading, const Finding& finding) {
+static void take_finding(PuzzleReader& reading, const SourceFinding& finding) {
     if (!reading.by_lines) {
         // A short line: no puzzle comes before the first such line.
         hold_problem(reading, finding);
@@ -211,21 +215,9 @@ static void finish_line(PuzzleReader& reading) {
     reading.line_start = reading.consumed;
 }
 
-// A byte order mark (UTF-8, or UTF-16 either way round) at the input's start is no
-// letter of its first line; it is looked for in the first read only.
-static std::size_t byte_order_mark_length(const unsigned char* bytes, std::size_t length) {
-    if (length >= 3 && bytes[0] == 0xEF && bytes[1] == 0xBB && bytes[2] == 0xBF) return 3;
-    if (length >= 2 &&
-        ((bytes[0] == 0xFF && bytes[1] == 0xFE) || (bytes[0] == 0xFE && bytes[1] == 0xFF))) {
-        return 2;
-    }
-    return 0;
-}
-
-static void take_bytes(PuzzleReader& reading, const unsigned char* bytes, std::size_t length) {
+static void take_text(PuzzleReader& reading, const unsigned char* bytes, std::size_t length) {
     if (!reading.by_lines) feed_coach_reading(reading, bytes, length);
-    std::size_t position = reading.consumed == 0 ? byte_order_mark_length(bytes, length) : 0;
-    reading.consumed += position;
+    std::size_t position = 0;
     while (position < length && reading.error == 0) {
         bool ended = false;
         const std::size_t taken =
@@ -239,6 +231,10 @@ static void take_bytes(PuzzleReader& reading, const unsigned char* bytes, std::s
 // The input has ended: its last line and grid; then, when no line had 9 or 81 cells,
 // the coach's reading where it invents nothing, or else the short lines.
 static void finish_input(PuzzleReader& reading) {
+    if (reading.decoder.pending >= 0) {
+        const unsigned char half_unit = NON_ASCII_UNIT;  // no character: a letter
+        take_text(reading, &half_unit, 1);
+    }
     if (reading.consumed > reading.line_start) finish_line(reading);
     end_grid(reading);
     if (reading.by_lines || !reading.any_line) return;
@@ -260,6 +256,9 @@ int read_puzzle_source(PuzzleReader& reading, std::FILE* input, const SourceSink
     reading.input = input;
     reading.sink = &sink;
     reading.start = stream_position(input);
+    reading.bytes_read = 0;
+    reading.decoder = {TEXT_BYTES, -1};
+    reading.mark_length = 0;
     reading.consumed = 0;
     reading.line = LineState{};
     reading.line_number = 1;
@@ -278,8 +277,15 @@ int read_puzzle_source(PuzzleReader& reading, std::FILE* input, const SourceSink
         const std::size_t count = read_some(reading);
         if (reading.error != 0) return reading.error;
         if (count == 0) break;
-        take_bytes(reading, reading.buffer, count);
-        sink.bytes_read(sink.context, reading.consumed);
+        std::size_t mark = 0;
+        if (reading.bytes_read == 0) {
+            reading.decoder = detect_text_encoding(reading.buffer, count, reading.mark_length);
+            mark = reading.mark_length;
+        }
+        reading.bytes_read += count;
+        const std::size_t text = decode_text(reading.decoder, reading.buffer + mark, count - mark);
+        take_text(reading, reading.buffer + mark, text);
+        sink.bytes_read(sink.context, reading.bytes_read);
         if (reading.error != 0) return reading.error;
     }
     finish_input(reading);

@@ -16,6 +16,10 @@
 // could be a cell ("0".."9" and "."; comments and headings included) after the last "<"
 // or ">" it read. Otherwise its short lines are what is reported.
 //
+// An input in UTF-16 (with a byte order mark, or told by its NULs) is read as the text
+// it holds, one byte a code unit (text_encoding.h): the lines, and the cells of the
+// coach's reading, are the text's. Every other input is read as its bytes.
+//
 // Which of the two an input is, is known only at its first line of 9 or 81 cells, or at
 // its end. The reading is a single pass with fixed buffers, whatever the input's size:
 //   - every byte also goes to the coach's own cell reader until that has its 81 cells,
@@ -34,6 +38,7 @@
 #include <cstdio>
 
 #include "collection/line_format.h"
+#include "collection/text_encoding.h"
 #include "model/puzzle.h"
 #include "model/puzzle_text.h"
 #include "platform/system.h"
@@ -64,10 +69,10 @@ struct SourceSink {
 };
 
 // What lines make: a puzzle, or a problem that is skipped.
-enum FindingKind { FOUND_PUZZLE, FOUND_SHORT_LINE, FOUND_SHORT_ROWS, FOUND_BAD_ROW };
+enum SourceFindingKind { FOUND_PUZZLE, FOUND_SHORT_LINE, FOUND_SHORT_ROWS, FOUND_BAD_ROW };
 
-struct Finding {
-    FindingKind kind;
+struct SourceFinding {
+    SourceFindingKind kind;
     uint64_t line;       // the line it is on: a grid's first row, or its first bad row
     uint64_t start;      // the offset of a short line from the input's start
     int count;           // the cells of a short line or a bad row, the rows of a short grid
@@ -86,18 +91,21 @@ struct GridRows {
     bool rule_in_band;  // a rule after the first or second row: the grid rules every row
 };
 
-// The reading of one input at a time, with fixed buffers (about 100 KiB): the caller
+// The reading of one input at a time, with fixed buffers (about 120 KiB): the caller
 // owns it, and may read another input with it once one is read. Two readers read two
 // inputs side by side.
 struct PuzzleReader {
     std::FILE* input;
     const SourceSink* sink;
     FilePosition start;  // where the input began; -1 when it cannot be read again
-    uint64_t consumed;   // bytes taken from the input
+    uint64_t bytes_read;
+    TextDecoder decoder;      // the input's encoding, from its first read
+    std::size_t mark_length;  // of its byte order mark, 0 without one
+    uint64_t consumed;        // bytes of text taken, after the mark (text_encoding.h)
 
     LineState line;
     uint64_t line_number;  // of `line`, from 1
-    uint64_t line_start;   // the offset of its first byte from `start`
+    uint64_t line_start;   // the offset of its first byte of text
     GridRows rows;
     bool by_lines;  // a line of 9 or 81 cells was seen: the input is read by lines
     bool any_line;  // a line that is neither blank nor a comment was seen
@@ -110,12 +118,12 @@ struct PuzzleReader {
     // nothing only when its 81 cells are all of them.
     int cells_since_mark;
 
-    Finding held[HELD_PROBLEMS_MAX];
+    SourceFinding held[HELD_PROBLEMS_MAX];
     int held_count;
     uint64_t unheld_count;  // problems held back beyond the store
     uint64_t unheld_first;
     uint64_t unheld_last;
-    uint64_t unheld_start;  // offset of the first of them
+    uint64_t unheld_start;  // the offset of the first of them in the text
 
     int error;  // errno of a failed read or seek, 0 while all is well
     unsigned char buffer[1 << 16];

@@ -78,15 +78,15 @@ static void rate_and_write(void*, uint64_t line, const Board& cells) {
 
     char tail[CSV_ROW_TAIL_MAX];
     const std::size_t length = format_csv_row_tail(tail, line, cells, rating);
-    // Each write holds whole rows: a row that may not fit in what the buffer has left
-    // sends the buffer first (a field is at most twice its text, and two quotes).
-    const std::size_t most = 2 * std::strlen(run.input.source) + 2 + length;
+    // Each write holds whole rows: a row that does not fit in what the buffer has left
+    // sends the buffer first.
+    const std::size_t most = csv_source_length(run.input.source) + length;
     if (run.buffered + most > sizeof output_buffer) {
         flush_output();
         run.buffered = 0;
     }
     run.buffered += most;
-    write_csv_field(write_standard_output, run.input.source);
+    write_csv_source(write_standard_output, run.input.source);
     write_standard_output(tail, length);
     end_run_if_stop_noted();
 }

@@ -92,7 +92,9 @@ static void narrate_counting(CountingEngine& engine, const Board& givens, Rating
     derive_candidates(engine);
     engine.hint_dialogue = &counting_dialogue;
     engine.rating = &rating;
-    rating.finished = follow_hints(engine, count_hint) == HINT_SOLVED;
+    const bool filled = follow_hints(engine, count_hint) == HINT_SOLVED;
+    // Repeated givens are no puzzle to finish, even on a board with every cell filled.
+    rating.finished = filled && rating.valid;
     rating.empty_left = count_empty_cells(engine.board);
 }
 

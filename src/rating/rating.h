@@ -20,8 +20,8 @@ void keep_elimination(const Engine& engine, const EliminationReport& report,
                       FirstElimination& first);
 
 struct Rating {
-    bool finished;  // the coach completes the puzzle; else it runs out of hints
-    bool valid;     // no two equal givens share a row, column or box
+    bool finished;  // the coach completes a valid puzzle; else it runs out of hints
+    bool valid;     // no two equal givens share a row, column or box; never finished else
     int hints;      // placements narrated, all kinds
     int column_singles;
     int row_singles;
