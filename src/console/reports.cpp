@@ -22,22 +22,14 @@ void print_report(Session& session, const EliminationReport& report) {
     wait_key(session);
 }
 
-// The console dialogue is set on sessions only: each engine it hears from is one.
-static Session& session_of(Engine& engine) {
-    return static_cast<Session&>(engine);
+void ConsoleDialogue::pause() {
+    wait_key(session);
 }
 
-static void pause_session(Engine& engine) {
-    wait_key(session_of(engine));
+void ConsoleDialogue::announce_advanced() {
+    print_text(session, TEXT_ADVANCED_PUZZLE);
 }
 
-static void announce_advanced_puzzle(Engine& engine) {
-    print_text(session_of(engine), TEXT_ADVANCED_PUZZLE);
+void ConsoleDialogue::show_report(const EliminationReport& report) {
+    print_report(session, report);
 }
-
-static void print_session_report(Engine& engine, const EliminationReport& report) {
-    print_report(session_of(engine), report);
-}
-
-const HintDialogue console_dialogue = {pause_session, announce_advanced_puzzle,
-                                       print_session_report};
