@@ -19,8 +19,7 @@ need python3 command -v python3
 need locales test -f /usr/share/i18n/locales/ja_JP
 install_needed
 
-[ -f build/CMakeCache.txt ] || cmake -S . -B build -DMASUMEKURI_WERROR=ON >/dev/null
-cmake --build build -j"$(nproc)" --target masumekuri-gen masumekuri-sheet >/dev/null
+release_programs masumekuri-gen masumekuri-sheet
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT

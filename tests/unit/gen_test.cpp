@@ -97,9 +97,9 @@ TEST(GenSteps, NarrationCheckOnTheSamplePuzzles) {
         const Board puzzle = sample(c.file);
         EXPECT_EQ(narration_fits(puzzle, NEEDS_SINGLES), c.singles) << c.file;
         EXPECT_EQ(narration_fits(puzzle, NEEDS_BOX_LINE), c.box_line) << c.file;
-        EXPECT_EQ(narration_fits(puzzle, NEEDS_TWINS), c.twins) << c.file;
+        EXPECT_EQ(narration_fits(puzzle, NEEDS_TWINS_NO_BOX_LINE), c.twins) << c.file;
         EXPECT_EQ(narration_fits(puzzle, NEEDS_BOTH), c.both) << c.file;
-        EXPECT_EQ(narration_fits(puzzle, NEEDS_HIDDEN_PAIRS), c.hidden_pairs) << c.file;
+        EXPECT_EQ(narration_fits(puzzle, NEEDS_SOME_TWINS), c.hidden_pairs) << c.file;
         EXPECT_EQ(narration_fits(puzzle, NEEDS_ANY), c.any) << c.file;
     }
 }

@@ -61,7 +61,7 @@ std::vector<Board> generated_puzzles() {
     std::vector<Board> puzzles;
     RandomSource random;
     seed_random_source(random, 29);
-    for (const Needs needs : {NEEDS_BOX_LINE, NEEDS_HIDDEN_PAIRS}) {
+    for (const Needs needs : {NEEDS_BOX_LINE, NEEDS_SOME_TWINS}) {
         for (int found = 0; found < 40;) {
             Board puzzle;
             if (!try_puzzle(needs, SYMMETRY_HALF_TURN, 0, random, puzzle)) continue;
