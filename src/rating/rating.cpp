@@ -3,6 +3,8 @@
 #include "engine/hint_search.h"
 #include "solver/solver.h"
 
+namespace {
+
 // The counts of the reports and announcements of one narration, on the engine it rates.
 struct CountingDialogue final : HintDialogue {
     CountingDialogue(const Engine& engine, Rating& rating) : engine(engine), rating(rating) {}
@@ -26,6 +28,8 @@ struct CountingDialogue final : HintDialogue {
     const Engine& engine;
     Rating& rating;
 };
+
+}  // namespace
 
 static void count_hint(Rating& rating, HintKind kind) {
     rating.hints++;

@@ -38,6 +38,8 @@ static void tell_hint(Session&, HintKind kind, int row, int column, int digit) {
     page_hint(kind, row, column, digit);
 }
 
+namespace {
+
 // The console's dialogue, and the candidates each report struck, for the page's board.
 struct PageDialogue final : ConsoleDialogue {
     explicit PageDialogue(PageSession& session) : ConsoleDialogue(session), page(session) {}
@@ -61,6 +63,8 @@ struct PageDialogue final : ConsoleDialogue {
 
     PageSession& page;
 };
+
+}  // namespace
 
 static PageDialogue page_dialogue(page_session);
 
