@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The programs speak Japanese wherever they are installed, not only in the place the build
 # was configured for: installed with `cmake --install --prefix` into a temporary folder,
-# and from the Debian package made exactly as the README says (a build folder configured
-# without options, so for /usr/local, then `cpack -G DEB` in it), unpacked with
+# and from the Debian package made as the README says (the build folder of the README's
+# lines, configured with no install prefix, so for /usr/local, then `cpack -G DEB` in it;
+# CI's warnings as errors and tests change neither), unpacked with
 # `dpkg-deb -x`. Each of the four programs must print its Japanese --help under
 # ja_JP.UTF-8.
 set -euo pipefail
@@ -18,7 +19,7 @@ install_needed
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-build=build-installed-messages
+build=build
 
 # Were the catalogue in the configured place, the programs would find it there and the
 # checks below would prove nothing.
@@ -48,10 +49,8 @@ check_japanese_help() {
     echo "$where: the four programs print the Japanese help under ja_JP.UTF-8"
 }
 
-echo "+ a build folder as the README makes it"
-rm -rf "$build"
-cmake -S . -B "$build" >"$work/configure.log" 2>&1 || { cat "$work/configure.log"; exit 1; }
-cmake --build "$build" -j"$(nproc)" >"$work/build.log" 2>&1 || { cat "$work/build.log"; exit 1; }
+echo "+ the build folder the README's lines make"
+release_programs
 
 echo "+ cmake --install $build --prefix (a temporary folder)"
 cmake --install "$build" --prefix "$work/prefix" >/dev/null
@@ -62,5 +61,4 @@ echo "+ cpack -G DEB in $build, unpacked with dpkg-deb -x"
 deb=$(ls "$build"/masumekuri_*.deb)
 dpkg-deb -x "$deb" "$work/unpacked"
 check_japanese_help "$(basename "$deb") unpacked" "$work/unpacked/usr/games"
-
-rm -rf "$build"
+rm -f "$deb"

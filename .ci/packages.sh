@@ -49,6 +49,16 @@ install_needed() {
     missing_packages=()
 }
 
+# The Release programs every script shares, in `build`: the folder the README's lines make
+# (.ci/run makes it first, with warnings as errors), configured here when a script runs on
+# its own. Builds the four programs, or those named.
+release_programs() {
+    local targets=("$@")
+    [ $# -gt 0 ] || targets=(masumekuri masumekuri-rate masumekuri-gen masumekuri-sheet)
+    [ -f build/CMakeCache.txt ] || cmake -S . -B build -DMASUMEKURI_WERROR=ON >/dev/null
+    cmake --build build -j"$(nproc)" --target "${targets[@]}" >/dev/null
+}
+
 # The coach's page, when emscripten is installed: built (or brought up to date) in
 # build-web, and its path printed for -DMASUMEKURI_PAGE; nothing is printed without it.
 # Debian's emscripten finds Debian's acorn only on NODE_PATH where node is not Debian's.

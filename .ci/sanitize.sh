@@ -28,44 +28,43 @@ export UBSAN_OPTIONS=abort_on_error=1:halt_on_error=1:print_stacktrace=1
 export LSAN_OPTIONS="suppressions=$PWD/.ci/lsan-suppressions.txt:print_suppressions=0"
 ctest --test-dir build-sanitize --output-on-failure --no-tests=error -j"$jobs"
 
-# 2. The real program under memcheck, plain build, without a terminal: every pause
-# passes, so it narrates to the end and exits with 1. One run per sample puzzle, which
-# between them take every elimination and both endings.
+# 2. The real program under memcheck, the shared Release build, without a terminal: every
+# pause passes, so it narrates to the end and exits with 1. One run per sample puzzle,
+# which between them take every elimination and both endings.
 echo "+ valgrind memcheck"
-cmake -S . -B build-valgrind -DCMAKE_CXX_COMPILER=g++ -DMASUMEKURI_SANITIZE=OFF \
-    -DBUILD_TESTING=OFF -DMASUMEKURI_WERROR=ON
-cmake --build build-valgrind -j"$jobs" --target masumekuri masumekuri-rate masumekuri-gen \
-    masumekuri-sheet
+release_programs
+out=build/valgrind
+mkdir -p "$out"
 for puzzle in puzzles/*.txt; do
     status=0
     setsid --wait valgrind --quiet --error-exitcode=99 --leak-check=full \
         --errors-for-leak-kinds=definite,indirect,possible --track-origins=yes \
-        ./build-valgrind/masumekuri "$puzzle" </dev/null >build-valgrind/narration.out || status=$?
+        ./build/masumekuri "$puzzle" </dev/null >"$out"/narration.out || status=$?
     if [ "$status" -ne 1 ]; then
         echo "valgrind on $puzzle: exit status $status, expected 1 (99: memcheck errors)" >&2
         exit 1
     fi
-    echo "valgrind on $puzzle: clean, $(wc -c <build-valgrind/narration.out) bytes of narration"
+    echo "valgrind on $puzzle: clean, $(wc -c <"$out"/narration.out) bytes of narration"
 done
 
 # 3. The rater under memcheck: every sample, the grids and the collection, in one run.
 status=0
 valgrind --quiet --error-exitcode=99 --leak-check=full \
     --errors-for-leak-kinds=definite,indirect,possible --track-origins=yes \
-    ./build-valgrind/masumekuri-rate puzzles/*.txt >build-valgrind/ratings.csv || status=$?
+    ./build/masumekuri-rate puzzles/*.txt >"$out"/ratings.csv || status=$?
 if [ "$status" -ne 0 ]; then
     echo "valgrind on masumekuri-rate: exit status $status, expected 0 (99: memcheck errors)" >&2
     exit 1
 fi
-echo "valgrind on masumekuri-rate: clean, $(($(wc -l <build-valgrind/ratings.csv) - 1)) puzzles rated"
+echo "valgrind on masumekuri-rate: clean, $(($(wc -l <"$out"/ratings.csv) - 1)) puzzles rated"
 
 # 4. The generator under memcheck: puzzles of every kind the narration check tells apart.
 for needs in singles box-line hidden-pairs; do
     status=0
     valgrind --quiet --error-exitcode=99 --leak-check=full \
         --errors-for-leak-kinds=definite,indirect,possible --track-origins=yes \
-        ./build-valgrind/masumekuri-gen --count 5 --needs "$needs" --seed 1 \
-        >build-valgrind/generated.txt || status=$?
+        ./build/masumekuri-gen --count 5 --needs "$needs" --seed 1 \
+        >"$out"/generated.txt || status=$?
     if [ "$status" -ne 0 ]; then
         echo "valgrind on masumekuri-gen --needs $needs: exit status $status, expected 0" >&2
         exit 1
@@ -78,10 +77,10 @@ echo "valgrind on masumekuri-gen: clean"
 status=0
 valgrind --quiet --error-exitcode=99 --leak-check=full \
     --errors-for-leak-kinds=definite,indirect,possible --track-origins=yes \
-    ./build-valgrind/masumekuri-sheet --title 'ボックス・ライン' puzzles/*.txt \
-    >build-valgrind/sheet.html || status=$?
+    ./build/masumekuri-sheet --title 'ボックス・ライン' puzzles/*.txt \
+    >"$out"/sheet.html || status=$?
 if [ "$status" -ne 1 ]; then
     echo "valgrind on masumekuri-sheet: exit status $status, expected 1 (99: memcheck errors)" >&2
     exit 1
 fi
-echo "valgrind on masumekuri-sheet: clean, $(grep -o 'data-puzzle=' build-valgrind/sheet.html | wc -l) puzzles drawn"
+echo "valgrind on masumekuri-sheet: clean, $(grep -o 'data-puzzle=' "$out"/sheet.html | wc -l) puzzles drawn"

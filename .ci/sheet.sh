@@ -23,10 +23,12 @@ need python3 command -v python3
 need locales test -f /usr/share/i18n/locales/ja_JP
 install_needed
 
-[ -f build/CMakeCache.txt ] || cmake -S . -B build -DMASUMEKURI_WERROR=ON >/dev/null
-cmake --build build -j"$(nproc)" --target masumekuri-gen masumekuri-sheet >/dev/null
-grep -q '^QRENCODE_FOUND:INTERNAL=1' build/CMakeCache.txt || cmake -S . -B build >/dev/null
-cmake --build build -j"$(nproc)" --target masumekuri-sheet >/dev/null
+release_programs masumekuri-gen masumekuri-sheet
+# A build folder configured before libqrencode was installed looks for it again.
+if ! grep -q '^QRENCODE_FOUND:INTERNAL=1' build/CMakeCache.txt; then
+    cmake -S . -B build >/dev/null
+    cmake --build build -j"$(nproc)" --target masumekuri-sheet >/dev/null
+fi
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT

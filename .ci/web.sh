@@ -18,8 +18,7 @@ install_needed
 # only on this path when the node first on PATH is not Debian's.
 export NODE_PATH=/usr/share/nodejs
 
-[ -f build/CMakeCache.txt ] || cmake -S . -B build -DMASUMEKURI_WERROR=ON >/dev/null
-cmake --build build -j"$(nproc)" --target masumekuri >/dev/null
+release_programs masumekuri
 emcmake cmake -S . -B build-web -DMASUMEKURI_WERROR=ON >/dev/null
 cmake --build build-web -j"$(nproc)" >/dev/null
 

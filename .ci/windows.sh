@@ -47,10 +47,8 @@ if [ -n "$page" ]; then
 fi
 (cd "$unpacked" && find . -type f | sort)
 
-echo "+ building the Linux programs to compare with"
-cmake -S . -B build-ci-posix -DMASUMEKURI_WERROR=ON >"$work/configure.log" 2>&1 ||
-    { cat "$work/configure.log"; exit 1; }
-cmake --build build-ci-posix -j"$jobs" --target masumekuri masumekuri-rate masumekuri-gen masumekuri-sheet
+echo "+ the Linux programs to compare with, from the shared Release build"
+release_programs
 
 # $work/windows.out must be $work/linux.out with each line ended by CR LF.
 same_output() {
@@ -72,7 +70,7 @@ run_both() {
     local program=$1
     shift
     local shown="$program ${*#"$unpacked"/}" linux_status=0 windows_status=0
-    setsid -w "./build-ci-posix/$program" "$@" </dev/null >"$work/linux.out" ||
+    setsid -w "./build/$program" "$@" </dev/null >"$work/linux.out" ||
         linux_status=$?
     setsid -w timeout 120 /usr/lib/wine/wine64 "$unpacked/$program.exe" "$@" \
         </dev/null >"$work/windows.out" 2>"$work/wine.err" || windows_status=$?
@@ -120,7 +118,7 @@ while IFS= read -r line; do
     case $line in '#'* | '') continue ;; esac
     name=${line%%:*}
     echo "${line#*:}" >"$work/keys.txt"
-    linux=$("$work/terminal_keys" "$work/keys.txt" "$work/linux.out" ./build-ci-posix/masumekuri \
+    linux=$("$work/terminal_keys" "$work/keys.txt" "$work/linux.out" ./build/masumekuri \
         "$puzzle") || { echo "$name: the Linux run failed"; exit 1; }
     windows=$(setsid -w timeout 120 /usr/lib/wine/wine64 "$work/console_keys.exe" "$work/keys.txt" \
         "$work/windows.out" "$work/windows.err" "$unpacked/masumekuri.exe" "$puzzle" </dev/null) ||

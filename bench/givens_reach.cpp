@@ -95,8 +95,8 @@ int main(int argc, char** argv) {
         Needs needs;
         const char* name;
     } classes[] = {{NEEDS_ANY, "any"},           {NEEDS_SINGLES, "singles"},
-                   {NEEDS_BOX_LINE, "box-line"}, {NEEDS_TWINS, "twins"},
-                   {NEEDS_BOTH, "both"},         {NEEDS_HIDDEN_PAIRS, "hidden-pairs"}};
+                   {NEEDS_BOX_LINE, "box-line"}, {NEEDS_TWINS_NO_BOX_LINE, "twins"},
+                   {NEEDS_BOTH, "both"},         {NEEDS_SOME_TWINS, "hidden-pairs"}};
     for (const auto& needs : classes) {
         measure(needs.needs, needs.name, SYMMETRY_HALF_TURN, "half-turn", seconds, random);
         measure(needs.needs, needs.name, SYMMETRY_NONE, "none", seconds, random);

@@ -48,10 +48,12 @@ void load_position() {
     }
 }
 
-int no_terminal() {
-    return -1;
-}
-void discard(const char*, std::size_t) {}
+// No terminal, and output that goes nowhere.
+struct NoTerminal final : KeySource, OutputSink {
+    int next_key() override { return -1; }
+    void write(const char*, std::size_t) override {}
+};
+NoTerminal no_terminal;
 
 // How the grid moved since a snapshot: flags cleared, flags set.
 struct Change {
@@ -105,27 +107,30 @@ void check_report(const EliminationReport& report) {
 CandidateGrid seen;
 int reports_in_search;
 
-void checked_pause(Engine& engine) {
-    CHECK(unchanged_since(seen));  // only the single finders ran, and they only read
-    console_dialogue.pause(engine);
-}
+struct CheckedDialogue final : ConsoleDialogue {
+    CheckedDialogue() : ConsoleDialogue(tested) {}
 
-void checked_announcement(Engine& engine) {
-    CHECK(unchanged_since(seen));
-    console_dialogue.announce_advanced(engine);
-}
+    void pause() override {
+        CHECK(unchanged_since(seen));  // only the single finders ran, and they only read
+        ConsoleDialogue::pause();
+    }
 
-void checked_report(Engine& engine, const EliminationReport& report) {
-    const Change change = change_since(seen);
-    CHECK(change.set == 0);
-    CHECK(change.cleared >= 1);
-    check_report(report);
-    CHECK(++reports_in_search <= MAX_STEPS);
-    seen = candidates;
-    console_dialogue.show_report(engine, report);
-}
+    void announce_advanced() override {
+        CHECK(unchanged_since(seen));
+        ConsoleDialogue::announce_advanced();
+    }
 
-const HintDialogue checked_dialogue = {checked_pause, checked_announcement, checked_report};
+    void show_report(const EliminationReport& report) override {
+        const Change change = change_since(seen);
+        CHECK(change.set == 0);
+        CHECK(change.cleared >= 1);
+        check_report(report);
+        CHECK(++reports_in_search <= MAX_STEPS);
+        seen = candidates;
+        ConsoleDialogue::show_report(report);
+    }
+};
+CheckedDialogue checked_dialogue;
 
 // Flags of the digit in the unit the single was found in.
 int flags_in_unit(HintKind kind, int row, int column, int digit) {
@@ -268,8 +273,8 @@ void compare_with_plain() {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     input = data;
     input_size = size;
-    key_source = no_terminal;
-    output_sink = discard;
+    key_source = &no_terminal;
+    output_sink = &no_terminal;
 
     load_position();
     compare_with_plain();

@@ -23,10 +23,10 @@ inline Session tested;
 inline Board& board = tested.board;
 inline CandidateGrid& candidates = tested.candidates;
 inline EliminationReport& current_report = tested.current_report;
-inline const HintDialogue*& hint_dialogue = tested.hint_dialogue;
+inline HintDialogue*& hint_dialogue = tested.hint_dialogue;
 inline unsigned char& last_key = tested.last_key;
-inline int (*&key_source)() = tested.key_source;
-inline void (*&output_sink)(const char* bytes, std::size_t length) = tested.output_sink;
+inline KeySource*& key_source = tested.key_source;
+inline OutputSink*& output_sink = tested.output_sink;
 
 // --- Puzzle state
 
@@ -122,7 +122,9 @@ inline UnitCells box_cells(int top, int left) {
     return box_cells(tested, top, left);
 }
 
+// As eliminate_hidden_pairs does, each unit starts a record of its own.
 inline int eliminate_unit_pairs(const UnitCells& unit) {
+    tested.current_strikes = {};
     return eliminate_unit_pairs(unit, tested.current_report, tested.current_strikes);
 }
 

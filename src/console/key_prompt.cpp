@@ -12,7 +12,7 @@ void wait_key(Session& session) {
     if (in_automatic_mode(session)) return;
     for (;;) {
         // -1 (no terminal) becomes 255: no command, so the pause passes at once.
-        session.last_key = static_cast<unsigned char>(session.key_source());
+        session.last_key = static_cast<unsigned char>(session.key_source->next_key());
         switch (session.last_key) {
             case 'q':
             case 'Q':

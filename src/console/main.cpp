@@ -12,7 +12,8 @@ int main(int argc, char** argv) {
     start_messages("masumekuri");
     start_output();
     Session session;
-    session.hint_dialogue = &console_dialogue;
+    ConsoleDialogue dialogue(session);
+    session.hint_dialogue = &dialogue;
     const int operands = read_arguments(argc, argv);
 
     // Exactly one operand, the puzzle file or "-" for standard input; with any other

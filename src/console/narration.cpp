@@ -28,8 +28,7 @@ static void narrate_stages(Session& session, const Stage (&stages)[3]) {
 }
 
 // The turn's pause, then a single (kind 1..4) in its three stages.
-static void narrate_hint(Engine& engine, HintKind kind, int row, int column, int digit) {
-    Session& session = static_cast<Session&>(engine);  // narrate_hints hands in its session
+static void narrate_hint(Session& session, HintKind kind, int row, int column, int digit) {
     if (session.hint_observer != nullptr) session.hint_observer(session, kind, row, column, digit);
     wait_key(session);
     const int r = row + 1;
@@ -61,13 +60,16 @@ static void narrate_hint(Engine& engine, HintKind kind, int row, int column, int
 }
 
 void narrate_hints(Session& session) {
-    const HintKind ending = follow_hints(session, narrate_hint);
+    const HintKind ending =
+        follow_hints(session, [&session](HintKind kind, int row, int column, int digit) {
+            narrate_hint(session, kind, row, column, digit);
+        });
     // The same pause as before a hint, then the ending.
     wait_key(session);
     print_text(session, ending == HINT_SOLVED ? TEXT_SOLVED : TEXT_GIVE_UP);
     print_text(session, TEXT_CURRENT_POSITION);
     show_board(session);
-    session.key_source();  // one last key, also in automatic mode; any key ends the run
+    session.key_source->next_key();  // one last key, also in automatic mode; any key ends the run
     exit_process(EXIT_NARRATION_END);
 }
 

@@ -1,7 +1,7 @@
 #include "console/output.h"
 
 void print_bytes(Session& session, const char* bytes, std::size_t length) {
-    session.output_sink(bytes, length);
+    session.output_sink->write(bytes, length);
 }
 
 std::size_t format_decimal(char* out, int value) {
@@ -33,5 +33,5 @@ void print_text(Session& session, TextId id, int a, int b, int c, int d) {
             line[length++] = *p;
         }
     }
-    session.output_sink(line, length);
+    session.output_sink->write(line, length);
 }

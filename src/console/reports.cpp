@@ -4,40 +4,34 @@
 #include "console/output.h"
 
 void print_report(Session& session, const EliminationReport& report) {
-    const int a = report.index_a;
-    const int b = report.index_b;
+    const int d = report.digit_a + 1;
+    const int e = report.digit_b + 1;
     if (report.kind == REPORT_COLUMNS) {
-        print_text(session, TEXT_REPORT_COLUMNS, a + 1, a + 2, a + 3, report.digit_a + 1);
+        const int c = reported_column(report) + 1;
+        print_text(session, TEXT_REPORT_COLUMNS, c, c + 1, c + 2, d);
     } else if (report.kind == REPORT_ROWS) {
-        print_text(session, TEXT_REPORT_ROWS, b + 1, b + 2, b + 3, report.digit_a + 1);
+        const int r = reported_row(report) + 1;
+        print_text(session, TEXT_REPORT_ROWS, r, r + 1, r + 2, d);
     } else if (report.kind == REPORT_ROW_PAIR) {
-        print_text(session, TEXT_REPORT_ROW_PAIR, a + 1, report.digit_a + 1, report.digit_b + 1);
+        print_text(session, TEXT_REPORT_ROW_PAIR, reported_row(report) + 1, d, e);
     } else if (report.kind == REPORT_COLUMN_PAIR) {
-        print_text(session, TEXT_REPORT_COLUMN_PAIR, b + 1, report.digit_a + 1, report.digit_b + 1);
+        print_text(session, TEXT_REPORT_COLUMN_PAIR, reported_column(report) + 1, d, e);
     } else {
         // REPORT_BOX_PAIR, and any kind no search writes.
-        print_text(session, TEXT_REPORT_BOX_PAIR, a + 1, b + 1, report.digit_a + 1,
-                   report.digit_b + 1);
+        print_text(session, TEXT_REPORT_BOX_PAIR, reported_row(report) + 1,
+                   reported_column(report) + 1, d, e);
     }
     wait_key(session);
 }
 
-// The console dialogue is set on sessions only: each engine it hears from is one.
-static Session& session_of(Engine& engine) {
-    return static_cast<Session&>(engine);
+void ConsoleDialogue::pause() {
+    wait_key(session);
 }
 
-static void pause_session(Engine& engine) {
-    wait_key(session_of(engine));
+void ConsoleDialogue::announce_advanced() {
+    print_text(session, TEXT_ADVANCED_PUZZLE);
 }
 
-static void announce_advanced_puzzle(Engine& engine) {
-    print_text(session_of(engine), TEXT_ADVANCED_PUZZLE);
+void ConsoleDialogue::show_report(const EliminationReport& report) {
+    print_report(session, report);
 }
-
-static void print_session_report(Engine& engine, const EliminationReport& report) {
-    print_report(session_of(engine), report);
-}
-
-const HintDialogue console_dialogue = {pause_session, announce_advanced_puzzle,
-                                       print_session_report};

@@ -8,16 +8,40 @@
 #include "engine/singles.h"
 #include "platform/platform.h"
 
-// Start one with `Session session;` and set session.hint_dialogue = &console_dialogue
+// Where a session's keys come from: the terminal in the program, a script in the tests.
+struct KeySource {
+    virtual int next_key() = 0;
+
+  protected:
+    ~KeySource() = default;
+};
+
+// Where a session's bytes go: standard output in the program, a buffer in the tests.
+struct OutputSink {
+    virtual void write(const char* bytes, std::size_t length) = 0;
+
+  protected:
+    ~OutputSink() = default;
+};
+
+struct TerminalKeys final : KeySource {
+    int next_key() override { return read_key(); }
+};
+inline TerminalKeys terminal_keys;
+
+struct StandardOutput final : OutputSink {
+    void write(const char* bytes, std::size_t length) override { write_output(bytes, length); }
+};
+inline StandardOutput standard_output;
+
+// Start one with `Session session;` and hand the search a ConsoleDialogue on it
 // (console/reports.h) for the search to talk through the console; it starts silent.
 struct Session : Engine {
     // The last key read at a pause, reduced to one byte; "a" or "A" there means automatic
     // answering for the rest of the run.
     unsigned char last_key = ' ';
-    // Where keys come from: the terminal in the program, a script in the tests.
-    int (*key_source)() = read_key;
-    // Where the bytes go: standard output in the program, a buffer in the tests.
-    void (*output_sink)(const char* bytes, std::size_t length) = write_output;
+    KeySource* key_source = &terminal_keys;      // never null
+    OutputSink* output_sink = &standard_output;  // never null
     // Told of each hint as its narration starts, before the turn's pause: the page lights
     // its cells from it. Nobody is told in the console.
     void (*hint_observer)(Session& session, HintKind kind, int row, int column,

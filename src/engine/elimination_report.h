@@ -1,6 +1,7 @@
 // The record in which the eliminations describe their last success.
 #pragma once
 
+#include <cassert>
 #include <cstdint>
 
 enum ReportKind : int8_t {
@@ -24,6 +25,20 @@ struct EliminationReport {
     int8_t digit_b;
     ReportKind kind;
 };
+
+// index_a and index_b by what they hold. The row of the reported place: the first row of
+// the band, the pair's row, or the top row of the pair's box.
+inline int reported_row(const EliminationReport& report) {
+    assert(report.kind != REPORT_COLUMNS && report.kind != REPORT_COLUMN_PAIR);
+    return report.kind == REPORT_ROWS ? report.index_b : report.index_a;
+}
+
+// The column of the reported place: the first column of the stack, the pair's column, or
+// the left column of the pair's box.
+inline int reported_column(const EliminationReport& report) {
+    assert(report.kind != REPORT_ROWS && report.kind != REPORT_ROW_PAIR);
+    return report.kind == REPORT_COLUMNS ? report.index_a : report.index_b;
+}
 
 // A box-line confinement: the digit's candidates on `line` all lie in `box`, or those in
 // `box` all lie on `line`; it goes from the rest of the other. `line` is a column in a

@@ -6,24 +6,28 @@
 #include "engine/elimination_report.h"
 #include "model/puzzle.h"
 
-struct Engine;
-
 // What the search shows the user while it works. The console hands in the real dialogue;
 // the rating counts, and tests and fuzzing run the search with a scripted or silent one.
-// Each function gets the engine the dialogue is set on.
+// Each dialogue holds what it works on (its session, its rating), so nothing is cast.
 struct HintDialogue {
-    void (*pause)(Engine& engine);              // one pause at the key prompt
-    void (*announce_advanced)(Engine& engine);  // "advanced puzzle" text
-    void (*show_report)(Engine& engine, const EliminationReport& report);  // then a pause
+    virtual void pause() = 0;                                       // one pause at the key prompt
+    virtual void announce_advanced() = 0;                           // "advanced puzzle" text
+    virtual void show_report(const EliminationReport& report) = 0;  // then a pause
+
+  protected:
+    ~HintDialogue() = default;
 };
 
-inline void stay_silent(Engine&) {}
-inline void skip_report(Engine&, const EliminationReport&) {}
-inline constexpr HintDialogue silent_dialogue = {stay_silent, stay_silent, skip_report};
+struct SilentDialogue final : HintDialogue {
+    void pause() override {}
+    void announce_advanced() override {}
+    void show_report(const EliminationReport&) override {}
+};
+inline SilentDialogue silent_dialogue;
 
 // Start one with `Engine engine;`, fill engine.board, then derive_candidates(engine).
 struct Engine : PuzzleState {
     EliminationReport current_report = {};
     StrikeRecord current_strikes = {};  // beside the report: what the elimination struck
-    const HintDialogue* hint_dialogue = &silent_dialogue;  // never null
+    HintDialogue* hint_dialogue = &silent_dialogue;  // never null
 };

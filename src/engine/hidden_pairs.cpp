@@ -29,9 +29,11 @@ static unsigned strike_flag(uint8_t& flag, int digit) {
 }
 
 // Adds a pair that struck to the record, with what went from each of its two cells.
+// A record that was not cleared before the unit's scan could be full: the strikes still
+// count, and the pair is not written past the end.
 static void note_pair(StrikeRecord& record, const TwinPair& pair) {
     assert(record.pair_count < 4);
-    record.pairs[record.pair_count++] = pair;
+    if (record.pair_count < 4) record.pairs[record.pair_count++] = pair;
     for (int k = 0; k < 2; k++) {
         record.lost[pair.cells[k]] |= pair.lost[k];
         record.flags_struck += count_bits(pair.lost[k]);

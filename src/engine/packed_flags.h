@@ -18,6 +18,7 @@
 //   intersections of cells are then single operations.
 #pragma once
 
+#include <cassert>
 #include <cstdint>
 #include <cstring>
 
@@ -35,6 +36,7 @@ inline uint64_t load_word(const uint8_t* bytes) {
 // Bit i set when byte i is 1; every byte must be 0 or 1. The product moves byte i's bit
 // to bit 56 + i, and no two of its partial products meet.
 inline unsigned bytes_to_bits(uint64_t bytes) {
+    assert((bytes & ~0x0101010101010101) == 0);
     return static_cast<unsigned>((bytes * 0x0102040810204080) >> 56);
 }
 
@@ -42,6 +44,7 @@ inline unsigned bytes_to_bits(uint64_t bytes) {
 inline uint64_t bytes_equal_to(uint64_t counts, int n) {
     const uint64_t low_bits = 0x0101010101010101;
     const uint64_t high_bits = low_bits << 7;
+    assert((counts & high_bits) == 0 && n >= 0 && n < 0x80);
     // Bytes equal to n become 0. Setting each byte's high bit before subtracting 1 keeps
     // every byte from borrowing, so only a byte that was 0 loses its high bit.
     const uint64_t differ = counts ^ (low_bits * static_cast<uint64_t>(n));
@@ -77,8 +80,12 @@ struct DigitCounts {
 
 // Adds the nine flags of one cell (a pointer to its digit 0).
 inline void add_cell(DigitCounts& count, const uint8_t* flags) {
+    assert(flags[8] <= 1);
     count.digits_0_to_7 += load_word(flags);
     count.digit_8 += flags[8];
+    // A byte past 15 would be a flag above 1 or more than a unit's cells: its count could
+    // carry into the next digit's.
+    assert((count.digits_0_to_7 & 0xf0f0f0f0f0f0f0f0) == 0 && count.digit_8 <= 9);
 }
 
 // Bit d set when the count of digit d is exactly n (0..9).
@@ -89,6 +96,7 @@ inline unsigned digits_counted(const DigitCounts& count, int n) {
 
 // How many of the nine flags of one cell are set.
 inline int flags_in_cell(const uint8_t* flags) {
+    assert((load_word(flags) & ~0x0101010101010101) == 0 && flags[8] <= 1);
     // The multiplication adds all eight bytes into the top one (at most 8: no carry).
     return static_cast<int>((load_word(flags) * 0x0101010101010101) >> 56) + flags[8];
 }
@@ -97,11 +105,13 @@ inline int flags_in_cell(const uint8_t* flags) {
 
 // The candidates of one cell (a pointer to its digit 0).
 inline unsigned cell_digits(const uint8_t* flags) {
+    assert(flags[8] <= 1);
     return bytes_to_bits(load_word(flags)) | flags[8] << 8;
 }
 
 // The lowest digit in a non-empty set.
 inline int lowest_digit(unsigned digits) {
+    assert(digits < 1u << 9);
     return lowest_bit(digits);
 }
 

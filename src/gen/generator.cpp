@@ -71,11 +71,11 @@ bool narration_fits(const Board& puzzle, Needs needs) {
             return found == CLASS_BASIC_MOVES;
         case NEEDS_BOX_LINE:
             return found == CLASS_BOX_LINE;
-        case NEEDS_TWINS:
+        case NEEDS_TWINS_NO_BOX_LINE:
             return found == CLASS_TWINS;
         case NEEDS_BOTH:
             return found == CLASS_BOTH;
-        case NEEDS_HIDDEN_PAIRS:
+        case NEEDS_SOME_TWINS:
             return found == CLASS_TWINS || found == CLASS_BOTH;
         case NEEDS_ANY:
             break;

@@ -9,11 +9,11 @@
 // class of rating/rating.h or in any.
 enum Needs {
     NEEDS_ANY,
-    NEEDS_SINGLES,       // CLASS_BASIC_MOVES
-    NEEDS_BOX_LINE,      // CLASS_BOX_LINE
-    NEEDS_TWINS,         // CLASS_TWINS
-    NEEDS_BOTH,          // CLASS_BOTH
-    NEEDS_HIDDEN_PAIRS,  // at least one twins report: CLASS_TWINS or CLASS_BOTH
+    NEEDS_SINGLES,            // CLASS_BASIC_MOVES
+    NEEDS_BOX_LINE,           // CLASS_BOX_LINE
+    NEEDS_TWINS_NO_BOX_LINE,  // CLASS_TWINS
+    NEEDS_BOTH,               // CLASS_BOTH
+    NEEDS_SOME_TWINS,         // at least one twins report: CLASS_TWINS or CLASS_BOTH
 };
 
 enum Symmetry {

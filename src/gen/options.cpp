@@ -38,11 +38,11 @@ enum GenOption {
 const OptionWord NEEDS_WORDS[] = {
     {"singles", NEEDS_SINGLES, N_("basic moves only"), false},
     {"box-line", NEEDS_BOX_LINE, N_("box-line, and no twins"), false},
-    {"twins", NEEDS_TWINS, N_("twins (a hidden pair), and no box-line"), false},
+    {"twins", NEEDS_TWINS_NO_BOX_LINE, N_("twins (a hidden pair), and no box-line"), false},
     {"both", NEEDS_BOTH, N_("box-line and twins"), false},
     {"any", NEEDS_ANY, N_("whatever the coach finishes (the default)"), false},
     // At least one twins report, box-line or not, as before there were classes.
-    {"hidden-pairs", NEEDS_HIDDEN_PAIRS, nullptr, true},
+    {"hidden-pairs", NEEDS_SOME_TWINS, nullptr, true},
     {nullptr, 0, nullptr, false},
 };
 

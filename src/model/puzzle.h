@@ -2,6 +2,7 @@
 // possible in each cell.
 #pragma once
 
+#include <cassert>
 #include <cstdint>
 
 // Rows, columns and digits are 0..8 inside the program and shown plus one.
@@ -29,19 +30,32 @@ struct PuzzleState {
     CandidateGrid candidates;
 };
 
+// Whether row and column name a cell, and digit a digit: 0..8 each.
+constexpr bool on_board(int row, int column) {
+    return row >= 0 && row < 9 && column >= 0 && column < 9;
+}
+
+constexpr bool is_digit(int digit) {
+    return digit >= 0 && digit < 9;
+}
+
 inline int8_t& cell_at(PuzzleState& state, int row, int column) {
+    assert(on_board(row, column));
     return state.board.cells[row * 9 + column];
 }
 
 inline const int8_t& cell_at(const PuzzleState& state, int row, int column) {
+    assert(on_board(row, column));
     return state.board.cells[row * 9 + column];
 }
 
 inline uint8_t& flag_at(PuzzleState& state, int row, int column, int digit) {
+    assert(on_board(row, column) && is_digit(digit));
     return state.candidates.flags[row * 81 + column * 9 + digit];
 }
 
 inline const uint8_t& flag_at(const PuzzleState& state, int row, int column, int digit) {
+    assert(on_board(row, column) && is_digit(digit));
     return state.candidates.flags[row * 81 + column * 9 + digit];
 }
 

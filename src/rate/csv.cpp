@@ -3,7 +3,7 @@
 #include <cassert>
 #include <cstring>
 
-#include "platform/messages.h"
+#include "cli/messages.h"
 
 const char CSV_HEADER[] =
     "source,line,puzzle,verdict,valid,hints,column_singles,row_singles,box_singles,"

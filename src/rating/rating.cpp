@@ -5,20 +5,31 @@
 
 namespace {
 
-// An engine of the rating's own, and the rating its hooks count into.
-struct CountingEngine : Engine {
-    Rating* rating;
+// The counts of the reports and announcements of one narration, on the engine it rates.
+struct CountingDialogue final : HintDialogue {
+    CountingDialogue(const Engine& engine, Rating& rating) : engine(engine), rating(rating) {}
+
+    void pause() override {}
+
+    void announce_advanced() override { rating.advanced++; }
+
+    // The coach words kinds 1 and 2 as box-line reports and every other kind as twins.
+    void show_report(const EliminationReport& report) override {
+        const bool box_line = report.kind == REPORT_COLUMNS || report.kind == REPORT_ROWS;
+        FirstElimination& first = box_line ? rating.first_box_line : rating.first_twins;
+        if (first.report.kind == 0) keep_elimination(engine, report, first);
+        if (box_line) {
+            rating.box_line++;
+        } else {
+            rating.hidden_pairs++;
+        }
+    }
+
+    const Engine& engine;
+    Rating& rating;
 };
 
 }  // namespace
-
-static Rating& counting(Engine& engine) {
-    return *static_cast<CountingEngine&>(engine).rating;
-}
-
-static void count_announcement(Engine& engine) {
-    counting(engine).advanced++;
-}
 
 void keep_elimination(const Engine& engine, const EliminationReport& report,
                       FirstElimination& first) {
@@ -33,23 +44,7 @@ void keep_elimination(const Engine& engine, const EliminationReport& report,
     }
 }
 
-// The coach words kinds 1 and 2 as box-line reports and every other kind as twins.
-static void count_report(Engine& engine, const EliminationReport& report) {
-    Rating& rating = counting(engine);
-    const bool box_line = report.kind == REPORT_COLUMNS || report.kind == REPORT_ROWS;
-    FirstElimination& first = box_line ? rating.first_box_line : rating.first_twins;
-    if (first.report.kind == 0) keep_elimination(engine, report, first);
-    if (box_line) {
-        rating.box_line++;
-    } else {
-        rating.hidden_pairs++;
-    }
-}
-
-static const HintDialogue counting_dialogue = {stay_silent, count_announcement, count_report};
-
-static void count_hint(Engine& engine, HintKind kind, int, int, int) {
-    Rating& rating = counting(engine);
+static void count_hint(Rating& rating, HintKind kind) {
     rating.hints++;
     switch (kind) {
         case HINT_COLUMN_SINGLE:
@@ -84,27 +79,30 @@ static int count_solutions_after_narration(const Rating& rating, const Board& wh
 }
 
 // The narration on an engine of its own, which is left where the narration ended.
-static void narrate_counting(CountingEngine& engine, const Board& givens, Rating& rating) {
+static void narrate_counting(Engine& engine, const Board& givens, Rating& rating) {
     rating = Rating{};
     engine.board = givens;
     Conflict conflict;
     rating.valid = find_conflict(givens, conflict) == 0;
     derive_candidates(engine);
-    engine.hint_dialogue = &counting_dialogue;
-    engine.rating = &rating;
-    const bool filled = follow_hints(engine, count_hint) == HINT_SOLVED;
+    CountingDialogue dialogue(engine, rating);
+    engine.hint_dialogue = &dialogue;
+    const bool filled = follow_hints(engine, [&rating](HintKind kind, int, int, int) {
+                            count_hint(rating, kind);
+                        }) == HINT_SOLVED;
+    engine.hint_dialogue = &silent_dialogue;
     // Repeated givens are no puzzle to finish, even on a board with every cell filled.
     rating.finished = filled && rating.valid;
     rating.empty_left = count_empty_cells(engine.board);
 }
 
 void rate_narration(const Board& givens, Rating& rating) {
-    CountingEngine engine;
+    Engine engine;
     narrate_counting(engine, givens, rating);
 }
 
 void rate_puzzle(const Board& givens, Rating& rating) {
-    CountingEngine engine;
+    Engine engine;
     narrate_counting(engine, givens, rating);
     rating.solutions = count_solutions_after_narration(rating, engine.board);
 }

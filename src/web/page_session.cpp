@@ -38,30 +38,35 @@ static void tell_hint(Session&, HintKind kind, int row, int column, int digit) {
     page_hint(kind, row, column, digit);
 }
 
-static void pause_and_remember(Engine& engine) {
-    PageSession& session = static_cast<PageSession&>(engine);
-    session.candidates_at_pause = session.candidates;
-    console_dialogue.pause(engine);
-}
+namespace {
 
-static void show_report_and_strikes(Engine& engine, const EliminationReport& report) {
-    PageSession& session = static_cast<PageSession&>(engine);
-    uint16_t struck[81] = {};
-    for (int flag = 0; flag < 729; flag++) {
-        if (session.candidates_at_pause.flags[flag] == 1 && session.candidates.flags[flag] == 0) {
-            struck[flag / 9] |= static_cast<uint16_t>(1u << (flag % 9));
-        }
+// The console's dialogue, and the candidates each report struck, for the page's board.
+struct PageDialogue final : ConsoleDialogue {
+    explicit PageDialogue(PageSession& session) : ConsoleDialogue(session), page(session) {}
+
+    void pause() override {
+        page.candidates_at_pause = page.candidates;
+        ConsoleDialogue::pause();
     }
-    session.candidates_at_pause = session.candidates;
-    page_struck(struck);
-    console_dialogue.show_report(engine, report);
-}
 
-static const HintDialogue page_dialogue = {
-    pause_and_remember,
-    console_dialogue.announce_advanced,
-    show_report_and_strikes,
+    void show_report(const EliminationReport& report) override {
+        uint16_t struck[81] = {};
+        for (int flag = 0; flag < 729; flag++) {
+            if (page.candidates_at_pause.flags[flag] == 1 && page.candidates.flags[flag] == 0) {
+                struck[flag / 9] |= static_cast<uint16_t>(1u << (flag % 9));
+            }
+        }
+        page.candidates_at_pause = page.candidates;
+        page_struck(struck);
+        ConsoleDialogue::show_report(report);
+    }
+
+    PageSession& page;
 };
+
+}  // namespace
+
+static PageDialogue page_dialogue(page_session);
 
 extern "C" {
 

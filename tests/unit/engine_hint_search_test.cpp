@@ -35,24 +35,21 @@ std::string describe(const EliminationReport& r) {
     }
 }
 
-void log_pause(Engine&) {
-    dialogue_log.push_back("pause");
-}
-void log_announce(Engine&) {
-    dialogue_log.push_back("announce");
-}
-void log_report(Engine&, const EliminationReport& r) {
-    dialogue_log.push_back("report " + describe(r));
-}
-
-const HintDialogue kScripted = {log_pause, log_announce, log_report};
+struct ScriptedDialogue final : HintDialogue {
+    void pause() override { dialogue_log.push_back("pause"); }
+    void announce_advanced() override { dialogue_log.push_back("announce"); }
+    void show_report(const EliminationReport& r) override {
+        dialogue_log.push_back("report " + describe(r));
+    }
+};
+ScriptedDialogue scripted;
 
 class HintSearch : public ::testing::Test {
   protected:
     void SetUp() override {
         dialogue_log.clear();
         saved_ = hint_dialogue;
-        hint_dialogue = &kScripted;
+        hint_dialogue = &scripted;
         preset_report();
     }
     void TearDown() override { hint_dialogue = saved_; }
@@ -64,7 +61,7 @@ class HintSearch : public ::testing::Test {
     }
 
   private:
-    const HintDialogue* saved_ = nullptr;
+    HintDialogue* saved_ = nullptr;
 };
 
 const char* const kSolved =

@@ -98,9 +98,9 @@ TEST(GenSteps, NarrationCheckOnTheSamplePuzzles) {
         const Board puzzle = sample(c.file);
         EXPECT_EQ(narration_fits(puzzle, NEEDS_SINGLES), c.singles) << c.file;
         EXPECT_EQ(narration_fits(puzzle, NEEDS_BOX_LINE), c.box_line) << c.file;
-        EXPECT_EQ(narration_fits(puzzle, NEEDS_TWINS), c.twins) << c.file;
+        EXPECT_EQ(narration_fits(puzzle, NEEDS_TWINS_NO_BOX_LINE), c.twins) << c.file;
         EXPECT_EQ(narration_fits(puzzle, NEEDS_BOTH), c.both) << c.file;
-        EXPECT_EQ(narration_fits(puzzle, NEEDS_HIDDEN_PAIRS), c.hidden_pairs) << c.file;
+        EXPECT_EQ(narration_fits(puzzle, NEEDS_SOME_TWINS), c.hidden_pairs) << c.file;
         EXPECT_EQ(narration_fits(puzzle, NEEDS_ANY), c.any) << c.file;
     }
 }
@@ -201,8 +201,8 @@ TEST(GenPuzzleSet, TakesNoMoreMemoryAPuzzleThanItSays) {
 // has an estimate that grows towards the ends, one outside has none, and the default bound
 // on tries leaves a hundred times the estimate.
 TEST(GenReach, EveryClassHasItsRangeAndEstimatesGrowTowardsItsEnds) {
-    for (const Needs needs :
-         {NEEDS_ANY, NEEDS_SINGLES, NEEDS_BOX_LINE, NEEDS_TWINS, NEEDS_BOTH, NEEDS_HIDDEN_PAIRS}) {
+    for (const Needs needs : {NEEDS_ANY, NEEDS_SINGLES, NEEDS_BOX_LINE, NEEDS_TWINS_NO_BOX_LINE,
+                              NEEDS_BOTH, NEEDS_SOME_TWINS}) {
         for (const Symmetry symmetry : {SYMMETRY_HALF_TURN, SYMMETRY_NONE}) {
             const GivensReach& reach = givens_reach(needs, symmetry);
             EXPECT_EQ(reach.needs, needs);

@@ -4,7 +4,6 @@
 
 #include "console/views.h"
 #include "console_fixture.h"
-#include "tested_session.h"
 
 namespace {
 

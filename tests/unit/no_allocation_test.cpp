@@ -75,10 +75,11 @@ const char* next_puzzle_byte;
 int puzzle_byte() {
     return *next_puzzle_byte ? static_cast<unsigned char>(*next_puzzle_byte++) : -1;
 }
-int no_terminal() {
-    return -1;
-}
-void discard(const char*, std::size_t) {}
+// No terminal, and output that goes nowhere.
+struct NoTerminal final : KeySource, OutputSink {
+    int next_key() override { return -1; }
+    void write(const char*, std::size_t) override {}
+};
 
 // The count sees each way of taking memory, so a zero below means something.
 TEST(NoAllocation, EveryAllocatorIsCounted) {
@@ -94,33 +95,33 @@ TEST(NoAllocation, EveryAllocatorIsCounted) {
 }
 
 TEST(NoAllocation, WholeNarrationOfAnAdvancedPuzzle) {
-    const HintDialogue* const silent = hint_dialogue;
-    output_sink = discard;
-    key_source = no_terminal;
-    last_key = ' ';
-    hint_dialogue = &console_dialogue;
+    NoTerminal no_terminal;
+    Session session;
+    ConsoleDialogue dialogue(session);
+    session.output_sink = &no_terminal;
+    session.key_source = &no_terminal;
+    session.hint_dialogue = &dialogue;
     const long before = allocations;
 
     next_puzzle_byte = PUZZLE;
     CellReader reader;
-    ASSERT_EQ(read_cells(puzzle_byte, reader), 1);
-    derive_candidates();
-    show_board();
+    ASSERT_EQ(read_cells(puzzle_byte, reader, session.board), 1);
+    derive_candidates(session);
+    show_board(session);
     int hints = 0;
     for (;;) {
-        show_candidates();
+        show_candidates(session);
         int row = 0, column = 0, digit = 0;
-        const HintKind kind = find_hint(row, column, digit);
-        wait_key();
+        const HintKind kind = find_hint(session, row, column, digit);
+        wait_key(session);
         if (kind == HINT_SOLVED || kind == HINT_NONE) break;
-        print_text(TEXT_ONLY_VALUE_CELL, row + 1, column + 1, digit + 1);
-        place_digit(row, column, digit);
+        print_text(session, TEXT_ONLY_VALUE_CELL, row + 1, column + 1, digit + 1);
+        place_digit(session, row, column, digit);
         hints++;
     }
 
     EXPECT_EQ(allocations - before, 0);
     EXPECT_GT(hints, 20);
-    hint_dialogue = silent;
 }
 
 int puzzles_rated;

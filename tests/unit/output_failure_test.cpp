@@ -22,12 +22,13 @@ void output_to_full_device() {
     dup2(full, STDOUT_FILENO);
     close(full);
     start_output();
-    output_sink = write_output;
+    output_sink = &standard_output;
 }
 
-int quit_key() {
-    return 'q';
-}
+struct QuitKey final : KeySource {
+    int next_key() override { return 'q'; }
+};
+QuitKey quit_key;
 
 // More than the buffer holds: the write itself fails, in the middle of the run.
 TEST(OutputFailureDeathTest, AWriteThatFailsEndsTheRunAtOnce) {
@@ -47,7 +48,7 @@ TEST(OutputFailureDeathTest, TheFlushAtAQuitTurnsItsStatusIntoTwo) {
         {
             output_to_full_device();
             print_text(TEXT_INITIAL_STATE);
-            key_source = quit_key;
+            key_source = &quit_key;
             last_key = ' ';
             wait_key();
             _exit(99);  // not reached
@@ -60,7 +61,7 @@ TEST(OutputFailureDeathTest, NothingToWriteOutLeavesTheStatusAsItIs) {
     EXPECT_EXIT(
         {
             output_to_full_device();
-            key_source = quit_key;
+            key_source = &quit_key;
             last_key = ' ';
             wait_key();
             _exit(99);  // not reached

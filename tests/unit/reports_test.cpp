@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include "console_fixture.h"
-#include "tested_session.h"
 
 namespace {
 
@@ -43,8 +42,8 @@ TEST_F(Reports, InAutomaticModeTheTextIsPrintedWithoutAPause) {
 
 TEST_F(Reports, TheConsoleDialogueAnnouncesAndPauses) {
     script({'x'});
-    console_dialogue.pause(tested);
-    console_dialogue.announce_advanced(tested);
+    dialogue.pause();
+    dialogue.announce_advanced();
     EXPECT_EQ(keys_read, 1);
     EXPECT_EQ(captured(), sjis("\n\n＜＜上級問題です＞＞"));
 }

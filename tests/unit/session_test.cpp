@@ -45,21 +45,24 @@ bool same_rating(const Rating& a, const Rating& b) {
            a.solutions == b.solutions;
 }
 
-void capture_and_maybe_rate(const char* bytes, std::size_t length) {
-    narrated.append(bytes, length);
-    texts_printed++;
-    if (!rate_after_each_text) return;
-    Rating rating;
-    rate_puzzle(other_puzzle, rating);
-    EXPECT_TRUE(same_rating(rating, other_alone)) << "after text " << texts_printed;
-}
-
-// "A" at the first pause, so the only other read is the last key.
+// "A" at the first pause, so the only other read is the last key; the output kept, and a
+// puzzle rated after each text when asked.
 int keys_read = 0;
-int automatic_then_end() {
-    if (keys_read++ == 0) return 'A';
-    throw NarrationEnded{};
-}
+struct AutomaticRun final : KeySource, OutputSink {
+    int next_key() override {
+        if (keys_read++ == 0) return 'A';
+        throw NarrationEnded{};
+    }
+
+    void write(const char* bytes, std::size_t length) override {
+        narrated.append(bytes, length);
+        texts_printed++;
+        if (!rate_after_each_text) return;
+        Rating rating;
+        rate_puzzle(other_puzzle, rating);
+        EXPECT_TRUE(same_rating(rating, other_alone)) << "after text " << texts_printed;
+    }
+};
 
 // The whole narration of `givens` in automatic mode, on a session of its own, told to
 // `observer` hint by hint when one is given.
@@ -68,9 +71,11 @@ std::string narrate(const Board& givens, decltype(Session::hint_observer) observ
     texts_printed = 0;
     keys_read = 0;
     Session session;
-    session.hint_dialogue = &console_dialogue;
-    session.key_source = automatic_then_end;
-    session.output_sink = capture_and_maybe_rate;
+    ConsoleDialogue dialogue(session);
+    AutomaticRun run;
+    session.hint_dialogue = &dialogue;
+    session.key_source = &run;
+    session.output_sink = &run;
     session.hint_observer = observer;
     session.board = givens;
     derive_candidates(session);

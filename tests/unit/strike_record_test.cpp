@@ -62,7 +62,7 @@ std::vector<Board> generated_puzzles() {
     std::vector<Board> puzzles;
     RandomSource random;
     seed_random_source(random, 29);
-    for (const Needs needs : {NEEDS_BOX_LINE, NEEDS_HIDDEN_PAIRS}) {
+    for (const Needs needs : {NEEDS_BOX_LINE, NEEDS_SOME_TWINS}) {
         for (int found = 0; found < 40;) {
             Board puzzle;
             if (!try_puzzle(needs, SYMMETRY_HALF_TURN, 0, random, puzzle)) continue;
@@ -93,14 +93,6 @@ struct CheckingEngine : Engine {
     int steps;
     std::vector<std::string> faults;
 };
-
-CheckingEngine& checking(Engine& engine) {
-    return static_cast<CheckingEngine&>(engine);
-}
-
-void take_snapshot(Engine& engine) {
-    checking(engine).before = engine.candidates;
-}
 
 bool in_unit(const EliminationReport& report, int cell) {
     const int row = cell / 9;
@@ -173,8 +165,8 @@ void check_pairs(const EliminationReport& report, const Engine& engine,
     }
 }
 
-void check_step(Engine& engine, const EliminationReport& report) {
-    CheckingEngine& checked = checking(engine);
+void check_step(CheckingEngine& checked, const EliminationReport& report) {
+    const Engine& engine = checked;
     const StrikeRecord& record = engine.current_strikes;
     checked.steps++;
     int flags_lost = 0;
@@ -207,17 +199,26 @@ void check_step(Engine& engine, const EliminationReport& report) {
     checked.before = engine.candidates;
 }
 
-const HintDialogue checking_dialogue = {take_snapshot, stay_silent, check_step};
+// A snapshot of the grid at each pause, and each step checked against it.
+struct CheckingDialogue final : HintDialogue {
+    explicit CheckingDialogue(CheckingEngine& engine) : engine(engine) {}
+    void pause() override { engine.before = engine.candidates; }
+    void announce_advanced() override {}
+    void show_report(const EliminationReport& report) override { check_step(engine, report); }
+
+    CheckingEngine& engine;
+};
 
 // The pause comes first in each search that gets past the singles; only placements
 // change the grid between searches.
-void place_quietly(Engine&, HintKind, int, int, int) {}
+void place_quietly(HintKind, int, int, int) {}
 
 TEST(StrikeRecord, EveryStepOfEveryNarrationRecordsExactlyTheCellsItStruck) {
     int steps = 0;
     for (const Board& givens : every_puzzle()) {
         CheckingEngine engine;
-        engine.hint_dialogue = &checking_dialogue;
+        CheckingDialogue dialogue(engine);
+        engine.hint_dialogue = &dialogue;
         engine.steps = 0;
         engine.board = givens;
         derive_candidates(engine);

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include "console_fixture.h"
-#include "tested_session.h"
 
 namespace {
 
