@@ -60,11 +60,28 @@ static void narrate_hint(Engine& engine, HintKind kind, int row, int column, int
     }
 }
 
-void narrate_hints(Session& session) {
-    const HintKind ending = follow_hints(session, narrate_hint);
-    // The same pause as before a hint, then the ending.
+// The same pause as before a hint, then the ending's closing text.
+static void narrate_ending(Session& session, HintKind ending) {
     wait_key(session);
     print_text(session, ending == HINT_SOLVED ? TEXT_SOLVED : TEXT_GIVE_UP);
+}
+
+HintKind narrate_next_hint(Session& session) {
+    int row = 0;
+    int column = 0;
+    int digit = 0;
+    const HintKind kind = find_hint(session, row, column, digit);
+    if (kind == HINT_SOLVED || kind == HINT_NONE) {
+        narrate_ending(session, kind);
+    } else {
+        narrate_hint(session, kind, row, column, digit);
+    }
+    return kind;
+}
+
+void narrate_hints(Session& session) {
+    const HintKind ending = follow_hints(session, narrate_hint);
+    narrate_ending(session, ending);
     print_text(session, TEXT_CURRENT_POSITION);
     show_board(session);
     session.key_source();  // one last key, also in automatic mode; any key ends the run

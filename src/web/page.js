@@ -434,6 +434,7 @@ function pageSessionOver(error) {
 // Starts the console's dialogue on 81 digits ("0" for an empty cell).
 function pageStart(digits) {
   return pageCloseSession().then(function () {
+    playCoachStarts(digits);
     page.puzzle = digits;
     page.unshown = "";
     page.lastKey = 0;
@@ -495,6 +496,7 @@ function pageStartText(bytes) {
     pageLoadNote(pageWord("no-puzzle"));
     return Promise.resolve(false);
   }
+  playTakeCollection(bytes);
   pageLoadNote(pageWord("taken-line", line));
   if (more > 0) pageLoadNote(pageWord("others", more));
   return pageStart(digits).then(function () {
@@ -573,6 +575,7 @@ function pageWire() {
     pageElement("paste").focus();
   });
   window.addEventListener("hashchange", function () {
+    if (playOpenAddress()) return;
     var linked = pageLinkedPuzzle();
     if (linked) pageStart(linked);
   });
@@ -580,6 +583,8 @@ function pageWire() {
 
 Module["onRuntimeInitialized"] = function () {
   pageWire();
+  playWire();
+  if (playOpenAddress()) return;
   var linked = pageLinkedPuzzle();
   if (linked) pageStart(linked);
   else pageStartSample();
