@@ -28,4 +28,5 @@ size=$(stat -c %s build-web/masumekuri.html)
 echo "build-web/masumekuri.html: $size bytes"
 
 timeout 480 /usr/bin/python3 tests/web/page_test.py build-web/masumekuri.html build/masumekuri . build-web
-echo "the page in headless Chromium: the console's transcript, its lights, loading and layout"
+timeout 300 /usr/bin/python3 tests/web/play_test.py build-web/masumekuri.html build/masumekuri . build-web
+echo "the page in headless Chromium: the console's transcript, its lights, loading and layout; play mode"
