@@ -406,6 +406,7 @@ function playHintCard() {
   if (!card) {
     card = document.createElement("div");
     card.id = "hint";
+    card.className = "play-card";
     card.setAttribute("aria-live", "polite");
     var side = document.querySelector(".side");
     side.insertBefore(card, side.firstChild);
@@ -527,6 +528,8 @@ function playBegin(givens, cells, origins, kept) {
   _free(out);
   var card = playHintCard();
   card.textContent = pageWord("hint-none");
+  delete card.dataset.shown;
+  delete card.dataset.texts;
   playClearHintLight();
   if (play.solutions === 0) playSay(pageWord("no-single-none"));
   else if (play.solutions > 1) playSay(pageWord("no-single-many"));
