@@ -257,6 +257,36 @@ class PlayTest(unittest.TestCase):
         status = play.driver.find_element(By.ID, "play-status").text
         self.assertRegex(status, r"^完成です! \d+:\d\d、ヒント0回。$")
 
+    def test_modes_keep_the_board(self):
+        play = self.play
+        givens = puzzle_digits("singles.txt")
+        solution = solve(givens)
+        play.open("#" + givens)
+        for _ in range(3):  # the first hint, to its cell (5,1), which now holds its 1
+            waits = play.script("return Number(document.body.dataset.keyWaits)")
+            play.keys(" ")
+            play.wait(lambda: play.script("return Number(document.body.dataset.keyWaits)") > waits)
+        play.driver.find_element(By.ID, "mode-play").click()
+        play.wait(lambda: play.script("return document.body.dataset.mode") == "play")
+        self.assertEqual(play.driver.find_element(By.ID, "mode-now").text, "いまは: 自分で解く")
+        self.assertEqual((play.cells("digit")[36], play.cells("by")[36], play.cells("given")[36]),
+                         ("1", "coach", "0"))
+        learner = next(cell for cell in range(81) if givens[cell] == "0" and cell != 36)
+        play.go(learner)
+        play.keys(solution[learner])
+        coached = play.board()
+        # Coached from here: the console's narration on the board as it stands.
+        play.keys("P")
+        play.wait(lambda: play.script("return document.body.dataset.state") == "waiting")
+        self.assertEqual(play.script("return document.body.dataset.mode"), "coach")
+        self.assertEqual(play.board(), coached)
+        self.assertIn("初期状態", play.driver.find_element(By.ID, "transcript").get_attribute("textContent"))
+        # And back: the givens stay the puzzle's, the learner's digit the learner's.
+        play.driver.find_element(By.ID, "mode-play").click()
+        play.wait(lambda: play.script("return document.body.dataset.mode") == "play")
+        self.assertEqual(play.cells("given"), ["1" if d != "0" else "0" for d in givens])
+        self.assertEqual((play.cells("by")[learner], play.cells("by")[36]), ("learner", "coach"))
+
     def test_hint_is_the_console_first_hint(self):
         play = self.play
         cases = []
