@@ -632,6 +632,18 @@ function playKeep() {
   playStore(stored);
 }
 
+// The kept game of `givens` (and of `cells`, when given), if the storage holds a whole one.
+function playKeptGame(givens, cells) {
+  return (playStored().games || []).filter(function (game) {
+    return game && game.givens === givens && (cells === undefined || game.cells === cells) &&
+      [game.origins, game.marks].every(function (list) {
+        return Array.isArray(list) && list.length === 81;
+      }) && Array.isArray(game.undo) && Array.isArray(game.redo) &&
+      typeof game.hints === "number" && typeof game.elapsed === "number" &&
+      /^[0-9]{81}$/.test(game.cells);
+  })[0] || null;
+}
+
 // "#" + 81 givens + "/" + 81 cells: play from there, and from the kept game when it is the
 // same board. Returns whether the address was play's.
 function playOpenAddress() {
@@ -639,16 +651,14 @@ function playOpenAddress() {
   if (!found) return false;
   var givens = found[1].replace(/\./g, "0");
   var cells = found[2].replace(/\./g, "0");
-  var kept = (playStored().games || []).filter(function (game) {
-    return game.givens === givens && game.cells === cells;
-  })[0];
+  var kept = playKeptGame(givens, cells);
   var origins = Array.from(cells, function (digit, cell) {
     if (givens[cell] !== "0") return "given";
     return digit === "0" ? "" : "learner";
   });
   pageCloseSession().then(function () {
     playUndraw();
-    playBegin(givens, playMerged(givens, cells), kept ? kept.origins : origins, kept || null);
+    playBegin(givens, playMerged(givens, cells), kept ? kept.origins : origins, kept);
   });
   return true;
 }
@@ -706,9 +716,7 @@ function playGoTo(index) {
   var digits = play.collection[index].digits;
   if (playMode()) {
     playKeep();
-    var kept = (playStored().games || []).filter(function (game) {
-      return game.givens === digits;
-    })[0];
+    var kept = playKeptGame(digits);
     playAddress("#" + digits, true);
     if (kept) playBegin(digits, kept.cells, kept.origins, kept);
     else playBegin(digits, digits, Array.from(digits, function (d) {
@@ -819,8 +827,11 @@ function playWire() {
     playKeep();
   });
   if (Array.isArray(stored.collection)) {
-    play.collection = stored.collection;
-    play.collectionIndex = stored.collectionIndex || 0;
+    play.collection = stored.collection.filter(function (puzzle) {
+      return puzzle && /^[0-9]{81}$/.test(puzzle.digits) && typeof puzzle.line === "number";
+    });
+    var index = Number(stored.collectionIndex);
+    play.collectionIndex = index >= 0 && index < play.collection.length ? index : 0;
   }
   playShowCollection();
   playSetMode("coach");
