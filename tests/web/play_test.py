@@ -170,18 +170,25 @@ class Play:
             self.keys(keys)
         assert self.selected() == cell
 
-    def hint_lines(self):
-        """Asks for the hint until all its texts are shown; returns its lines and how many
-        texts it had."""
-        self.keys("?")
-        card = self.driver.find_element(By.ID, "hint")
-        while card.get_attribute("data-shown") != card.get_attribute("data-texts"):
-            self.keys("?")
+    def card_lines(self):
         lines = self.script(
             "return Array.from(document.querySelectorAll('#hint p'), function (p) {"
             " return p.textContent; }).join('\\n');")
-        return [line.strip() for line in lines.split("\n") if line.strip()], \
-            int(card.get_attribute("data-texts"))
+        return [line.strip() for line in lines.split("\n") if line.strip()]
+
+    def hint_lines(self):
+        """Asks for the hint until all its texts have been shown; returns their lines, each
+        once (a text that the card adds to the lines before it, or one in their place),
+        and how many texts the hint had."""
+        lines = []
+        shown = []
+        card = self.driver.find_element(By.ID, "hint")
+        while not lines or card.get_attribute("data-shown") != card.get_attribute("data-texts"):
+            self.keys("?")
+            now = self.card_lines()
+            lines += now[len(shown):] if now[:len(shown)] == shown else now
+            shown = now
+        return lines, int(card.get_attribute("data-texts"))
 
 
 class PlayTest(unittest.TestCase):
