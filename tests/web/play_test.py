@@ -262,7 +262,7 @@ class PlayTest(unittest.TestCase):
         self.assertEqual(play.board(), solution)
         self.assertEqual(play.script("return document.body.dataset.solved"), "1")
         status = play.driver.find_element(By.ID, "play-status").text
-        self.assertRegex(status, r"^完成です! \d+:\d\d、ヒント0回。$")
+        self.assertRegex(status, r"^完成です！ かかった時間は\d+:\d\d、ヒントは0回でした。$")
 
     def test_modes_keep_the_board(self):
         play = self.play
@@ -275,7 +275,7 @@ class PlayTest(unittest.TestCase):
             play.wait(lambda: play.script("return Number(document.body.dataset.keyWaits)") > waits)
         play.driver.find_element(By.ID, "mode-play").click()
         play.wait(lambda: play.script("return document.body.dataset.mode") == "play")
-        self.assertEqual(play.driver.find_element(By.ID, "mode-now").text, "いまは: 自分で解く")
+        self.assertEqual(play.driver.find_element(By.ID, "mode-now").text, "いまは：自分で解く")
         self.assertEqual((play.cells("digit")[36], play.cells("by")[36], play.cells("given")[36]),
                          ("1", "coach", "0"))
         learner = next(cell for cell in range(81) if givens[cell] == "0" and cell != 36)
@@ -423,16 +423,16 @@ class PlayTest(unittest.TestCase):
         play.driver.find_element(By.ID, "file").send_keys(path)
         play.wait(lambda: play.board() == puzzles[0][:81])
         position = play.driver.find_element(By.ID, "puzzle-of")
-        self.assertEqual(position.text, "1問目 (全300問)")
+        self.assertEqual(position.text, "1問目（全300問）")
         play.driver.find_element(By.ID, "puzzle-next").click()
         play.wait(lambda: play.board() == puzzles[1][:81])
-        self.assertEqual(position.text, "2問目 (全300問)")
+        self.assertEqual(position.text, "2問目（全300問）")
         play.driver.find_element(By.ID, "puzzle-previous").click()
         play.wait(lambda: play.board() == puzzles[0][:81])
         play.script("var pick = document.getElementById('puzzle-pick'); pick.value = '149';"
                     " pick.dispatchEvent(new Event('change'));")
         play.wait(lambda: play.board() == puzzles[149][:81])
-        self.assertEqual(position.text, "150問目 (全300問)")
+        self.assertEqual(position.text, "150問目（全300問）")
         # In play, the next puzzle is played too.
         play.driver.find_element(By.ID, "mode-play").click()
         play.wait(lambda: play.script("return document.body.dataset.mode") == "play")
