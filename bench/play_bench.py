@@ -35,7 +35,9 @@ def hint_cost(givens, board):
                                 " document.body.dataset.mode !== 'play' ||"
                                 " document.getElementById('hint').dataset.shown !== undefined;", givens):
         if time.monotonic() > deadline:
-            raise SystemExit("the page did not start the board")
+            raise SystemExit("the page did not start the board: " + str(driver.execute_script(
+                "return [location.hash, document.body.dataset.mode,"
+                " document.getElementById('hint').dataset.shown];")))
         time.sleep(0.002)
     before = driver.execute_script(
         "return performance.getEntriesByName('masumekuri-play-hint-cost').length;")
