@@ -372,37 +372,51 @@ static CellList list_of(const bool (&cells)[81]) {
     return list;
 }
 
-// The cells of the confinements' segments that hold the digit.
-static CellList confined_cells(const SheetStep& step) {
+// The cells of a confinement's segment that hold the digit.
+static CellList confined_cells(const Confinement& confinement, bool stack) {
     bool held[81] = {};
-    const bool stack = step.report.kind == REPORT_COLUMNS;
-    for (int k = 0; k < step.strikes.confinement_count; k++) {
-        const Confinement& confinement = step.strikes.confinements[k];
-        const int top = confinement.box / 3 * 3;
-        const int left = confinement.box % 3 * 3;
-        for (int i = 0; i < 3; i++) {
-            if (!(confinement.held >> i & 1)) continue;
-            held[stack ? (top + i) * 9 + confinement.line : confinement.line * 9 + left + i] = true;
-        }
+    const int top = confinement.box / 3 * 3;
+    const int left = confinement.box % 3 * 3;
+    for (int i = 0; i < 3; i++) {
+        if (!(confinement.held >> i & 1)) continue;
+        held[stack ? (top + i) * 9 + confinement.line : confinement.line * 9 + left + i] = true;
     }
     return list_of(held);
 }
 
-// What goes: where the digit, or the twins' digits, are confined, and the cells that lose
-// a candidate.
+static CellList struck_cells(const Confinement& confinement) {
+    bool struck[81] = {};
+    for (int k = 0; k < confinement.struck_count; k++) struck[confinement.struck_cells[k]] = true;
+    return list_of(struck);
+}
+
+// What goes, for each confinement or pair of twins the step applied: where the digit, or
+// the twins' digits, are confined, and the cells that it struck.
 static void put_step_what(const SheetStep& step) {
-    const CellList struck = list_of(step.strikes.struck);
+    const StrikeRecord& record = step.strikes;
     if (step.report.kind == REPORT_COLUMNS || step.report.kind == REPORT_ROWS) {
-        // TRANSLATORS: %d is a digit; each %s is a list of cells, as "(2,4) (2,5)".
-        put_formatted(_("%d only in %s, so it goes from %s"), step.report.digit_a + 1,
-                      confined_cells(step).text, struck.text);
-    } else {
-        bool pair[81] = {};
-        pair[step.strikes.pair_cells[0]] = true;
-        pair[step.strikes.pair_cells[1]] = true;
+        const bool stack = step.report.kind == REPORT_COLUMNS;
+        for (int k = 0; k < record.confinement_count; k++) {
+            if (k > 0) put("<br>");
+            // TRANSLATORS: %d is a digit; each %s is a list of cells, as "(2,4) (2,5)".
+            put_formatted(_("%d only in %s, so it goes from %s"), step.report.digit_a + 1,
+                          confined_cells(record.confinements[k], stack).text,
+                          struck_cells(record.confinements[k]).text);
+        }
+        return;
+    }
+    for (int k = 0; k < record.pair_count; k++) {
+        const TwinPair& pair = record.pairs[k];
+        bool cells[81] = {};
+        cells[pair.cells[0]] = true;
+        cells[pair.cells[1]] = true;
+        bool struck[81] = {};
+        struck[pair.cells[0]] = pair.lost[0] != 0;
+        struck[pair.cells[1]] = pair.lost[1] != 0;
+        if (k > 0) put("<br>");
         // TRANSLATORS: each %s is a list of cells, as "(2,4) (2,5)"; the first is the twins'.
-        put_formatted(_("Both only in %s, so other candidates go from %s"), list_of(pair).text,
-                      struck.text);
+        put_formatted(_("Both only in %s, so other candidates go from %s"), list_of(cells).text,
+                      list_of(struck).text);
     }
 }
 
@@ -431,7 +445,8 @@ static void put_answer_grid(const SheetPuzzle& puzzle) {
     }
     for (int cell = 0; cell < 81; cell++) {
         bool struck = false;
-        for (int k = 0; k < puzzle.step_count; k++) struck |= puzzle.steps[k].strikes.struck[cell];
+        for (int k = 0; k < puzzle.step_count; k++)
+            struck |= puzzle.steps[k].strikes.lost[cell] != 0;
         if (struck) put_cell_rect("struck", cell, 8);
     }
     put(GRID_LINES);

@@ -76,8 +76,10 @@ static void mark_twins(SheetStep& step) {
     } else {
         mark_box(step.area, report.index_a, report.index_b);
     }
-    step.focus[step.strikes.pair_cells[0]] = true;
-    step.focus[step.strikes.pair_cells[1]] = true;
+    for (int k = 0; k < step.strikes.pair_count; k++) {
+        step.focus[step.strikes.pairs[k].cells[0]] = true;
+        step.focus[step.strikes.pairs[k].cells[1]] = true;
+    }
 }
 
 void mark_step(const FirstElimination& first, SheetStep& step) {

@@ -102,7 +102,8 @@ const StepCase STEP_CASES[] = {
      cells({{1, 2}})},
 };
 
-std::set<int> marked(const bool (&cells)[81]) {
+template <typename Cell>
+std::set<int> marked(const Cell (&cells)[81]) {
     std::set<int> result;
     for (int cell = 0; cell < 81; cell++) {
         if (cells[cell]) result.insert(cell);
@@ -138,7 +139,7 @@ TEST_P(StepMarks, AreTheBoxAndTheLineOrTheUnitAndItsTwinsAndTheStruckCells) {
     // The sheet shades the area, darkens the focus within it and outlines the struck cells.
     EXPECT_EQ(marked(step.area), c.area);
     EXPECT_EQ(marked(step.focus), c.focus);
-    EXPECT_EQ(marked(step.strikes.struck), c.struck);
+    EXPECT_EQ(marked(step.strikes.lost), c.struck);
 }
 
 INSTANTIATE_TEST_SUITE_P(Every, StepMarks, ::testing::ValuesIn(STEP_CASES),
