@@ -1,12 +1,15 @@
 #!/usr/bin/env bash
 # The coach in a browser: masumekuri.html built with Debian's emscripten, as the README
 # says, then tested in headless Chromium through WebDriver against the console coach
-# (tests/web/page_test.py). The screenshot at 360 x 740 stays in build-web/page-360.png.
+# (tests/web/page_test.py), the engine's strike records and the generator. The screenshots
+# stay in build-web (page-360.png, page-report-*.png).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 . .ci/packages.sh
 need_build_tools
+need libgtest-dev test -f /usr/include/gtest/gtest.h
+need libgmock-dev test -f /usr/include/gmock/gmock.h
 need emscripten command -v emcmake
 need chromium command -v chromium
 need chromium-driver command -v chromedriver
@@ -18,8 +21,8 @@ install_needed
 # only on this path when the node first on PATH is not Debian's.
 export NODE_PATH=/usr/share/nodejs
 
-[ -f build/CMakeCache.txt ] || cmake -S . -B build -DMASUMEKURI_WERROR=ON >/dev/null
-cmake --build build -j"$(nproc)" --target masumekuri >/dev/null
+cmake -S . -B build -DBUILD_TESTING=ON -DMASUMEKURI_WERROR=ON >/dev/null
+cmake --build build -j"$(nproc)" --target masumekuri strike_records masumekuri-gen >/dev/null
 emcmake cmake -S . -B build-web -DMASUMEKURI_WERROR=ON >/dev/null
 cmake --build build-web -j"$(nproc)" >/dev/null
 
@@ -27,6 +30,9 @@ size=$(stat -c %s build-web/masumekuri.html)
 [ "$size" -le 1048576 ] || { echo "build-web/masumekuri.html: $size bytes, more than 1 MB" >&2; exit 1; }
 echo "build-web/masumekuri.html: $size bytes"
 
-timeout 480 /usr/bin/python3 tests/web/page_test.py build-web/masumekuri.html build/masumekuri . build-web
+timeout 900 /usr/bin/python3 tests/web/page_test.py build-web/masumekuri.html build/masumekuri . \
+    build-web build/tests/strike_records build/masumekuri-gen
 timeout 300 /usr/bin/python3 tests/web/play_test.py build-web/masumekuri.html build/masumekuri . build-web
-echo "the page in headless Chromium: the console's transcript, its lights, loading and layout; play mode"
+echo "the page in headless Chromium: the console's transcript, the steps drawn from the engine's" \
+    "records, the hint card, the keys, the endings, inputs that must not kill it, both schemes;" \
+    "play mode"

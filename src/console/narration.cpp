@@ -18,10 +18,17 @@ struct Stage {
 
 }  // namespace
 
-// Three stages with a pause before the second and the third.
-static void narrate_stages(Session& session, const Stage (&stages)[3]) {
+static void tell_observer(Session& session, const HintStage& told) {
+    if (session.hint_observer != nullptr) session.hint_observer(session, told);
+}
+
+// Three stages with a pause before the second and the third, each told to the observer
+// right before its text.
+static void narrate_stages(Session& session, HintStage told, const Stage (&stages)[3]) {
     for (int i = 0; i < 3; i++) {
         if (i > 0) wait_key(session);
+        told.stage = i + 1;
+        tell_observer(session, told);
         const Stage& s = stages[i];
         print_text(session, s.text, s.values[0], s.values[1], s.values[2], s.values[3]);
     }
@@ -30,32 +37,35 @@ static void narrate_stages(Session& session, const Stage (&stages)[3]) {
 // The turn's pause, then a single (kind 1..4) in its three stages.
 static void narrate_hint(Engine& engine, HintKind kind, int row, int column, int digit) {
     Session& session = static_cast<Session&>(engine);  // narrate_hints hands in its session
-    if (session.hint_observer != nullptr) session.hint_observer(session, kind, row, column, digit);
     wait_key(session);
+    const HintStage told = {kind, row, column, digit, 0};
     const int r = row + 1;
     const int c = column + 1;
     const int d = digit + 1;
     switch (kind) {
         case HINT_COLUMN_SINGLE:
-            narrate_stages(session, {{TEXT_LOOK_AT_COLUMN_FIRST, {c}},
-                                     {TEXT_LOOK_AT_NUMBER, {d}},
-                                     {TEXT_COLUMN_SINGLE_CELL, {c, r, c, d}}});
+            narrate_stages(session, told,
+                           {{TEXT_LOOK_AT_COLUMN_FIRST, {c}},
+                            {TEXT_LOOK_AT_NUMBER, {d}},
+                            {TEXT_COLUMN_SINGLE_CELL, {c, r, c, d}}});
             break;
         case HINT_ROW_SINGLE:
-            narrate_stages(session, {{TEXT_LOOK_AT_ROW_FIRST, {r}},
-                                     {TEXT_LOOK_AT_NUMBER, {d}},
-                                     {TEXT_ROW_SINGLE_CELL, {r, r, c, d}}});
+            narrate_stages(session, told,
+                           {{TEXT_LOOK_AT_ROW_FIRST, {r}},
+                            {TEXT_LOOK_AT_NUMBER, {d}},
+                            {TEXT_ROW_SINGLE_CELL, {r, r, c, d}}});
             break;
         case HINT_BOX_SINGLE:
-            narrate_stages(session,
+            narrate_stages(session, told,
                            {{TEXT_LOOK_AT_BOX_FIRST, {box_start(row) + 1, box_start(column) + 1}},
                             {TEXT_LOOK_AT_NUMBER, {d}},
                             {TEXT_BOX_SINGLE_CELL, {r, c, d}}});
             break;
         default:  // HINT_ONLY_VALUE
-            narrate_stages(session, {{TEXT_LOOK_AT_ROW_FIRST, {r}},
-                                     {TEXT_LOOK_AT_COLUMN, {c}},
-                                     {TEXT_ONLY_VALUE_CELL, {r, c, d}}});
+            narrate_stages(session, told,
+                           {{TEXT_LOOK_AT_ROW_FIRST, {r}},
+                            {TEXT_LOOK_AT_COLUMN, {c}},
+                            {TEXT_ONLY_VALUE_CELL, {r, c, d}}});
             break;
     }
 }
@@ -63,6 +73,7 @@ static void narrate_hint(Engine& engine, HintKind kind, int row, int column, int
 // The same pause as before a hint, then the ending's closing text.
 static void narrate_ending(Session& session, HintKind ending) {
     wait_key(session);
+    tell_observer(session, {ending, 0, 0, 0, 0});
     print_text(session, ending == HINT_SOLVED ? TEXT_SOLVED : TEXT_GIVE_UP);
 }
 

@@ -47,10 +47,10 @@ Object.assign(PAGE_WORDS.en, {
   "auto-marks": "A digit written removes that digit's marks from its row, column and box",
   "hint-wrong": "The digit in (%1,%2) is wrong.",
   "check-none": "No mistakes so far.",
-  "check-some": "%1 mistakes.",
+  "check-some": { one: "%1 mistake.", other: "%1 mistakes." },
   "no-single-none": "This puzzle has no solution, so nothing can be checked.",
   "no-single-many": "This puzzle has more than one solution, so nothing can be checked.",
-  solved: "Solved! %1, %2 hints.",
+  solved: { by: 2, one: "Solved in %1, with %2 hint.", other: "Solved in %1, with %2 hints." },
   "puzzle-of": "Puzzle %1 of %2",
   "puzzle-previous": "Previous",
   "puzzle-next": "Next",
@@ -62,8 +62,6 @@ Object.assign(PAGE_WORDS.en, {
 // How many puzzles a reload can come back to.
 var PLAY_KEPT_PUZZLES = 5;
 var PLAY_STORE = "masumekuri-play";
-var HINT_SOLVED_KIND = 5;
-var HINT_BOX_SINGLE = 4;
 
 var play = {
   givens: "",          // the puzzle's 81 cells, "0" for an empty one
@@ -86,9 +84,7 @@ var play = {
   handedToCoach: "",   // the board the coach was last started from
   collection: [],      // the puzzles of the last file or text: {line, digits}
   collectionIndex: 0,
-  hintLight: {},       // data-focus by cell, for the hint shown
-  hintSame: 0,         // the digit whose cells carry data-same
-  hintStruck: {},      // data-struck by cell
+  hintMarks: [],       // what the hint shown lights, by cell (page.js: pageNoMarks)
   decoder: new TextDecoder("shift_jis"),
   clock: 0,
 };
@@ -252,9 +248,10 @@ function playChanged() {
 
 // The hint ----------------------------------------------------------------------------------
 
-// Called by the module, for page_play_hint.
+// Called by the module, for page_play_hint: one text of the hint, and the report it ends
+// with (play_hint.cpp lays it out) or null.
 function playHintText(bytes, report) {
-  play.hint.texts.push({ text: play.decoder.decode(bytes), report: report ? Array.from(report) : null });
+  play.hint.texts.push({ text: play.decoder.decode(bytes), report: report ? playReportSaid(report) : null });
 }
 
 function playHintFound(kind, row, column, digit) {
@@ -262,6 +259,29 @@ function playHintFound(kind, row, column, digit) {
   play.hint.row = row;
   play.hint.column = column;
   play.hint.digit = digit;
+}
+
+// A report as the page's coach keeps what it is told (page.js: pageReport and the rest).
+function playReportSaid(flat) {
+  var said = {
+    type: "report", kind: flat[0], indexA: flat[1], indexB: flat[2], digitA: flat[3], digitB: flat[4],
+    lost: Array.from(flat.slice(5, 86)), confinements: [], pairs: [],
+  };
+  var at = 87;
+  for (var i = 0; i < flat[86]; i++, at += 10) {
+    said.confinements.push({
+      line: flat[at], box: flat[at + 1], held: flat[at + 2],
+      struck: Array.from(flat.slice(at + 4, at + 4 + flat[at + 3])),
+    });
+  }
+  var first = 148;
+  for (var p = 0; p < flat[147]; p++, first += 6) {
+    said.pairs.push({
+      cells: [flat[first], flat[first + 1]], digits: [flat[first + 2], flat[first + 3]],
+      lost: [flat[first + 4], flat[first + 5]],
+    });
+  }
+  return said;
 }
 
 // The next hint for the board as it stands: a wrong digit first; else the coach's next
@@ -277,142 +297,80 @@ function playAskHint() {
   play.hints++;
   var wrong = playWrongCells();
   if (wrong.length > 0) {
-    var cell = wrong[0];
-    play.wrong[cell] = true;
-    play.hint = {
-      board: board, shown: 1, kind: 0, wrongCell: cell,
-      texts: [{ text: pageWord("hint-wrong", Math.floor(cell / 9) + 1, cell % 9 + 1), report: null }],
-    };
+    play.wrong[wrong[0]] = true;
+    play.hint = { board: board, shown: 1, kind: 0, wrongCell: wrong[0], texts: [{ text: "", report: null }] };
   } else {
     play.hint = { board: board, shown: 1, kind: 0, texts: [] };
     var pointer = pageCopyIn(new TextEncoder().encode(board));
     performance.mark("masumekuri-play-hint");
-    var kind = _page_play_hint(pointer);
+    play.hint.kind = _page_play_hint(pointer);
     performance.measure("masumekuri-play-hint-cost", "masumekuri-play-hint");
     _free(pointer);
-    play.hint.kind = kind;
   }
   playShowHint();
   playKeep();
 }
 
-function playUnitLight(light, cells, focus) {
-  cells.forEach(function (cell) {
-    if (!light[cell]) light[cell] = focus;
-  });
-}
-
-function playLine(isColumn, index) {
-  var cells = [];
-  for (var i = 0; i < 9; i++) cells.push(isColumn ? i * 9 + index : index * 9 + i);
-  return cells;
-}
-
-function playBox(box) {
-  var cells = [];
-  for (var i = 0; i < 9; i++) cells.push((Math.floor(box / 3) * 3 + Math.floor(i / 3)) * 9 + box % 3 * 3 + i % 3);
-  return cells;
-}
-
-// A report's lights, from the engine's strike record (play_hint.cpp lays it out): the cells
-// that lost candidates "struck", the confined cells or the pair "confine", the box and
-// line or the unit "unit".
-function playReportLight(report) {
-  var light = {};
-  var struck = {};
-  var kind = report[0];
-  for (var cell = 0; cell < 81; cell++) {
-    var lost = report[5 + cell];
-    if (!lost) continue;
-    light[cell] = "struck";
-    struck[cell] = "";
-    for (var d = 0; d < 9; d++) if (lost & (1 << d)) struck[cell] += String(d + 1);
-  }
-  var at = 86;
-  var confinements = report[at++];
-  for (var i = 0; i < 6; i++, at += 3) {
-    if (i >= confinements) continue;
-    var line = report[at];
-    var box = report[at + 1];
-    var held = report[at + 2];
-    var isColumn = kind === 1;
-    var crossing = playLine(isColumn, line).filter(function (c) {
-      return playBox(box).indexOf(c) >= 0;
-    });
-    crossing.forEach(function (c, k) {
-      if (held & (1 << k)) playUnitLight(light, [c], "confine");
-    });
-    playUnitLight(light, playLine(isColumn, line).concat(playBox(box)), "unit");
-  }
-  var pairs = report[at++];
-  for (var p = 0; p < pairs; p++) playUnitLight(light, [report[at + 2 * p], report[at + 2 * p + 1]], "confine");
-  if (kind === 3) playUnitLight(light, playLine(false, report[1]), "unit");
-  if (kind === 4) playUnitLight(light, playLine(true, report[2]), "unit");
-  if (kind === 5) playUnitLight(light, playBox(Math.floor(report[1] / 3) * 3 + Math.floor(report[2] / 3)), "unit");
-  return { light: light, struck: struck, same: kind <= 2 ? report[3] + 1 : 0 };
-}
-
-// What the hint's texts shown so far light: a report's strikes, or the stages as the coach
-// lights them (page.js: pageHintLight).
-function playHintLight(hint) {
+// What the coach has told with the hint's texts shown so far, as page.js keeps it: a
+// report, the advanced-puzzle text alone, a stage of the hint, or the ending.
+function playSaid(hint) {
   var last = hint.texts[hint.shown - 1];
-  if (hint.wrongCell !== undefined) {
-    var light = {};
-    light[hint.wrongCell] = "cell";
-    return { light: light, struck: {}, same: 0 };
-  }
-  if (!last) return { light: {}, struck: {}, same: 0 };
-  if (last.report) return playReportLight(last.report);
-  if (hint.kind < 1 || hint.kind >= HINT_SOLVED_KIND) return { light: {}, struck: {}, same: 0 };
-  var stage = hint.shown - (hint.texts.length - 3);
-  if (stage < 1) return { light: {}, struck: {}, same: 0 };
-  var same = stage >= 2 && hint.kind !== HINT_ONLY_VALUE ? hint.digit + 1 : 0;
-  return {
-    light: pageHintLight({ kind: hint.kind, row: hint.row, column: hint.column, texts: stage }),
-    struck: {},
-    same: same,
-  };
+  if (last.report) return last.report;
+  var ending = hint.kind === KIND.SOLVED || hint.kind === KIND.NONE;
+  var stage = hint.shown - (hint.texts.length - (ending ? 1 : 3));
+  if (stage < 1) return { type: "advanced" };
+  if (ending) return { type: "ending", kind: hint.kind };
+  return { type: "stage", kind: hint.kind, row: hint.row, column: hint.column, digit: hint.digit, stage: stage };
+}
+
+// The card's text for it: a stage's with the stages before it, as the coach's card has.
+function playCardText(hint, said) {
+  var first = said.type === "stage" ? hint.shown - said.stage : hint.shown - 1;
+  return hint.texts.slice(first, hint.shown).map(function (text) {
+    return text.text;
+  }).join("");
 }
 
 function playShowHint() {
-  var card = playHintCard();
-  card.textContent = "";
   var hint = play.hint;
-  hint.texts.slice(0, hint.shown).forEach(function (text) {
-    var line = document.createElement("p");
-    line.textContent = text.text.replace(/^\n+/, "");
-    card.appendChild(line);
-  });
+  var card = pageElement("hint");
   card.dataset.shown = String(hint.shown);
   card.dataset.texts = String(hint.texts.length);
-  var lit = playHintLight(hint);
-  play.hintLight = lit.light;
-  play.hintStruck = lit.struck;
-  play.hintSame = lit.same;
+  delete card.dataset.stale;
+  if (hint.wrongCell !== undefined) {
+    var row = Math.floor(hint.wrongCell / 9) + 1;
+    var column = hint.wrongCell % 9 + 1;
+    playCardWords(PAGE_WORDS.ja["hint-wrong"].replace("%1", row).replace("%2", column),
+                  pageLanguage === "ja" ? "" : pageWord("hint-wrong", row, column));
+    play.hintMarks = pageNoMarks();
+    play.hintMarks[hint.wrongCell].focus = "cell";
+  } else {
+    var said = playSaid(hint);
+    pageDrawHint(said, playCardText(hint, said));
+    play.hintMarks = pageMarksOf(said, play.cells.map(function (digit) {
+      return digit - 1;
+    }));
+  }
   playDraw();
 }
 
-function playClearHintLight() {
-  play.hintLight = {};
-  play.hintStruck = {};
-  play.hintSame = 0;
+// The card with the coach's line (Japanese) and plain words beneath.
+function playCardWords(coachLine, plain) {
   var card = pageElement("hint");
-  if (card && playMode()) card.dataset.stale = "1";
+  delete card.dataset.drawn;
+  var coach = pageElement("hint-coach");
+  coach.textContent = "";
+  if (coachLine) {
+    var line = document.createElement("p");
+    line.textContent = coachLine;
+    coach.appendChild(line);
+  }
+  pageElement("hint-plain").textContent = plain;
 }
 
-// The hint card: the page's own when it has one.
-function playHintCard() {
-  var card = pageElement("hint");
-  if (!card) {
-    card = document.createElement("div");
-    card.id = "hint";
-    card.className = "play-card";
-    card.setAttribute("aria-live", "polite");
-    var side = document.querySelector(".side");
-    side.insertBefore(card, side.firstChild);
-  }
-  delete card.dataset.stale;
-  return card;
+function playClearHintLight() {
+  play.hintMarks = pageNoMarks();
+  if (playMode()) pageElement("hint").dataset.stale = "1";
 }
 
 // Drawing -------------------------------------------------------------------------------------
@@ -424,15 +382,7 @@ function playDraw() {
   for (var i = 0; i < 81; i++) {
     var cell = cells[i];
     var digit = play.cells[i];
-    cell.dataset.digit = String(digit);
-    cell.dataset.given = play.origins[i] === "given" ? "1" : "0";
-    playAttribute(cell, "by", digit && play.origins[i] !== "given" ? play.origins[i] : null);
-    playAttribute(cell, "selected", i === play.selected ? "1" : null);
-    playAttribute(cell, "conflict", conflicts[i] ? "1" : null);
-    playAttribute(cell, "wrong", play.wrong[i] ? "1" : null);
-    playAttribute(cell, "focus", play.hintLight[i] || null);
-    playAttribute(cell, "struck", play.hintStruck[i] || null);
-    playAttribute(cell, "same", play.hintSame && digit === play.hintSame ? "1" : null);
+    var mark = play.hintMarks[i];
     var marks = "";
     var small = "";
     for (var d = 1; d <= 9; d++) {
@@ -440,8 +390,22 @@ function playDraw() {
       if (on) marks += String(d);
       small += on ? String(d) : " ";
     }
+    // The learner's marks, and the digits a step struck crossed out among them.
+    pageDrawCell(cell, {
+      digit: String(digit),
+      given: play.origins[i] === "given" ? "1" : "0",
+      solution: "",
+      focus: mark.focus,
+      same: mark.same ? "yes" : "",
+      struck: mark.struck,
+      text: digit ? String(digit) : "",
+      small: digit === 0 && (marks || mark.struck) ? small : null,
+    });
+    playAttribute(cell, "by", digit && play.origins[i] !== "given" ? play.origins[i] : null);
+    playAttribute(cell, "selected", i === play.selected ? "1" : null);
+    playAttribute(cell, "conflict", conflicts[i] ? "1" : null);
+    playAttribute(cell, "wrong", play.wrong[i] ? "1" : null);
     playAttribute(cell, "marks", marks || null);
-    pageDrawCell(cell, digit ? String(digit) : "", marks ? small : null);
     cell.tabIndex = i === play.selected ? 0 : -1;
   }
   pageElement("pencil").setAttribute("aria-pressed", play.pencil ? "true" : "false");
@@ -453,8 +417,7 @@ function playDraw() {
 }
 
 function playAttribute(element, name, value) {
-  if (value === null) delete element.dataset[name];
-  else element.dataset[name] = value;
+  pageSetData(element, name, value || "");
 }
 
 // What play draws, gone for the coach.
@@ -520,16 +483,14 @@ function playBegin(givens, cells, origins, kept) {
     play.elapsed = kept.elapsed;
   }
   play.since = performance.now();
-  var out = _malloc(82);
   var pointer = pageCopyIn(new TextEncoder().encode(givens));
-  play.solutions = _page_play_solution(pointer, out);
-  play.solution = play.solutions === 1 ? UTF8ToString(out, 81) : null;
+  play.solutions = _page_count_solutions(pointer);
+  play.solution = play.solutions === 1 && _page_solve(pointer) ? UTF8ToString(pointer, 81) : null;
   _free(pointer);
-  _free(out);
-  var card = playHintCard();
-  card.textContent = pageWord("hint-none");
+  var card = pageElement("hint");
   delete card.dataset.shown;
   delete card.dataset.texts;
+  playCardWords("", pageWord("hint-none"));
   playClearHintLight();
   if (play.solutions === 0) playSay(pageWord("no-single-none"));
   else if (play.solutions > 1) playSay(pageWord("no-single-many"));
@@ -672,19 +633,18 @@ function playMerged(givens, cells) {
 
 // A collection of puzzles ---------------------------------------------------------------------------
 
-// Called by the module, for page_read_collection.
-function playCollectionPuzzle(line, digits) {
+// Called by the module for every puzzle the page's reader finds (page_session.cpp), in
+// order: 81 cells, -1 for an empty one. A reading starts with playCollectionStarts.
+function playCollectionPuzzle(line, cells) {
+  var digits = Array.from(cells, function (cell) {
+    return cell + 1;
+  }).join("");
   play.collection.push({ line: line, digits: digits });
 }
 
-// Every puzzle of a text the page took its puzzle from; `first` is the one it took.
-function playTakeCollection(bytes) {
+function playCollectionStarts() {
   play.collection = [];
   play.collectionIndex = 0;
-  var text = pageCopyIn(bytes);
-  _page_read_collection(text, bytes.length);
-  _free(text);
-  playShowCollection();
 }
 
 function playShowCollection() {

@@ -1,14 +1,13 @@
 // What the page's play mode asks of the module: the coach's next hint for the board as the
-// learner has it, in the console's own words; the puzzle's solution; and every puzzle of a
-// collection. Each call works on an engine of its own and never waits for a key, so it may
-// come while the coach's session is suspended at a pause.
+// learner has it, in the console's own words, and the puzzle's solution. Each call works on an
+// engine of its own and never waits for a key, so it may come while the coach's session is
+// suspended at a pause.
 #include <emscripten.h>
 
 #include <cassert>
 #include <cstdio>
 #include <cstring>
 
-#include "collection/puzzle_source.h"
 #include "console/narration.h"
 #include "console/reports.h"
 #include "solver/solver.h"
@@ -17,19 +16,17 @@
 // lights: the strike record of the report a text ends with, and the hint found.
 EM_JS(void, play_hint_text, (const char* bytes, int length, const int32_t* report), {
     playHintText(HEAPU8.slice(bytes, bytes + length),
-                 report ? HEAP32.slice(report >> 2, (report >> 2) + 114) : null);
+                 report ? HEAP32.slice(report >> 2, (report >> 2) + 172) : null);
 });
 EM_JS(void, play_hint_found, (int kind, int row, int column, int digit),
       { playHintFound(kind, row, column, digit); });
-EM_JS(void, play_collection_puzzle, (double line, const char* digits),
-      { playCollectionPuzzle(line, UTF8ToString(digits, 81)); });
 
-// A report and its strike record, flat for the script (114 numbers):
+// A report and its strike record, flat for the script (172 numbers):
 //   kind, index_a, index_b, digit_a, digit_b,
 //   lost[81] (bit d: digit d struck from the cell),
-//   confinement count, then six times line, box, held,
-//   pair count, then four times the pair's two cells.
-enum { REPORT_NUMBERS = 5 + 81 + 1 + 6 * 3 + 1 + 4 * 2 };
+//   confinement count, then six times line, box, held, struck count, struck cells[6],
+//   pair count, then four times the pair's cells[2], digits[2], lost[2].
+enum { REPORT_NUMBERS = 5 + 81 + 1 + 6 * 10 + 1 + 4 * 6 };
 
 static void flatten_report(const EliminationReport& report, const StrikeRecord& strikes,
                            int32_t (&out)[REPORT_NUMBERS]) {
@@ -46,11 +43,14 @@ static void flatten_report(const EliminationReport& report, const StrikeRecord& 
         out[at++] = confinement.line;
         out[at++] = confinement.box;
         out[at++] = confinement.held;
+        out[at++] = confinement.struck_count;
+        for (const int8_t cell : confinement.struck_cells) out[at++] = cell;
     }
     out[at++] = strikes.pair_count;
     for (const TwinPair& pair : strikes.pairs) {
-        out[at++] = pair.cells[0];
-        out[at++] = pair.cells[1];
+        for (const int8_t cell : pair.cells) out[at++] = cell;
+        for (const int8_t digit : pair.digits) out[at++] = digit;
+        for (const uint16_t lost : pair.lost) out[at++] = lost;
     }
     assert(at == REPORT_NUMBERS);
 }
@@ -100,8 +100,9 @@ static const HintDialogue play_dialogue = {
     keep_report,
 };
 
-static void tell_found(Session&, HintKind kind, int row, int column, int digit) {
-    play_hint_found(kind, row, column, digit);
+// The hint, as its first stage is told.
+static void tell_found(Session&, const HintStage& told) {
+    if (told.stage == 1) play_hint_found(told.kind, told.row, told.column, told.digit);
 }
 
 // 81 characters "0".."9" as a board.
@@ -110,12 +111,6 @@ static Board board_of(const char* digits) {
     for (int cell = 0; cell < 81; cell++)
         board.cells[cell] = static_cast<int8_t>(digits[cell] - '1');
     return board;
-}
-
-// The board as 81 characters and a 0, "0" for an empty cell.
-static void write_cells(const Board& board, char* out) {
-    for (int cell = 0; cell < 81; cell++) out[cell] = static_cast<char>('1' + board.cells[cell]);
-    out[81] = '\0';
 }
 
 extern "C" {
@@ -138,47 +133,10 @@ EMSCRIPTEN_KEEPALIVE int page_play_hint(const char* cells) {
     return kind;
 }
 
-// How many solutions the givens have, 0, 1, or 2 for two or more; with exactly one, its
-// 81 digits go to `out` (82 bytes).
-EMSCRIPTEN_KEEPALIVE int page_play_solution(const char* givens, char* out) {
-    Board board = board_of(givens);
-    const int solutions = count_solutions(board, 2);
-    if (solutions != 1) return solutions;
-    RandomSource random;
-    seed_random_source(random, 1);
-    // One solution was counted, so the search finds it.
-    if (!fill_random_solution(board, random)) return 0;
-    write_cells(board, out);
-    return solutions;
-}
-
-}  // extern "C"
-
-static void tell_collection_puzzle(void*, uint64_t line, const Board& cells) {
-    char digits[82];
-    write_cells(cells, digits);
-    play_collection_puzzle(static_cast<double>(line), digits);
-}
-
-static void ignore_short_line(void*, uint64_t, int) {}
-static void ignore_bad_row(void*, uint64_t, int, bool) {}
-static void ignore_unlisted(void*, uint64_t, uint64_t, uint64_t) {}
-static void ignore_reading(void*) {}
-static void ignore_bytes(void*, uint64_t) {}
-
-extern "C" {
-
-// Every puzzle of `text`, read as masumekuri-rate reads a file, told to the page in order
-// with its line. (What was skipped the page has from page_read_puzzle.)
-EMSCRIPTEN_KEEPALIVE void page_read_collection(const char* text, int length) {
-    const SourceSink sink = {
-        nullptr,        tell_collection_puzzle, ignore_short_line, ignore_short_line,
-        ignore_bad_row, ignore_unlisted,        ignore_reading,    ignore_bytes};
-    if (length == 0) return;
-    std::FILE* input = fmemopen(const_cast<char*>(text), length, "rb");
-    if (input == nullptr) return;
-    read_puzzle_source(input, sink);
-    std::fclose(input);
+// How many solutions the givens (81 characters, "0" for an empty cell) have: 0, 1, or 2
+// for two or more.
+EMSCRIPTEN_KEEPALIVE int page_count_solutions(const char* givens) {
+    return count_solutions(board_of(givens), 2);
 }
 
 }  // extern "C"

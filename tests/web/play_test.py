@@ -172,7 +172,7 @@ class Play:
 
     def card_lines(self):
         lines = self.script(
-            "return Array.from(document.querySelectorAll('#hint p'), function (p) {"
+            "return Array.from(document.querySelectorAll('#hint-coach p'), function (p) {"
             " return p.textContent; }).join('\\n');")
         return [line.strip() for line in lines.split("\n") if line.strip()]
 
