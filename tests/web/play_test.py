@@ -335,16 +335,19 @@ class PlayTest(unittest.TestCase):
         self.assertEqual([cell for cell, focus in enumerate(play.cells("focus")) if focus], [36])
         play.driver.set_window_size(1200, 900)
         play.driver.save_screenshot(os.path.join(OUTPUT, "play-1200.png"))
-        # A box-line step: the struck cells carry the digits they lost.
-        board = next(board for board, needs in narrated_boards(puzzle_digits("box_line.txt")) if needs)
-        play.open("#" + puzzle_digits("box_line.txt") + "/" + board)
-        play.keys("?")
-        struck = play.cells("struck")
-        focus = play.cells("focus")
-        self.assertTrue(any(struck))
-        self.assertEqual({focus[cell] for cell in range(81) if struck[cell]}, {"struck"})
-        self.assertIn("confine", focus)
-        self.assertIn("unit", focus)
+        # A box-line step and a twins step: lit as the coach lights the same step.
+        for name in ("box_line.txt", "hidden_pair.txt"):
+            givens = puzzle_digits(name)
+            board = next(board for board, needs in narrated_boards(givens) if needs)
+            play.open("#" + board)  # the coach on that board: its first key gives the report
+            waits = play.script("return Number(document.body.dataset.keyWaits)")
+            play.keys(" ")
+            play.wait(lambda: play.script("return Number(document.body.dataset.keyWaits)") > waits)
+            coach = [play.cells(name) for name in ("focus", "struck", "same")]
+            self.assertTrue(any(coach[1]), name)
+            play.open("#" + givens + "/" + board)
+            play.keys("?")
+            self.assertEqual([play.cells(name) for name in ("focus", "struck", "same")], coach, name)
 
     def test_wrong_digit_named_first(self):
         play = self.play
