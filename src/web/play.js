@@ -146,7 +146,7 @@ function playStep(changes) {
 function playUndo(redo) {
   var from = redo ? play.redo : play.undo;
   var to = redo ? play.undo : play.redo;
-  var step = from.pop();
+  var step = play.solved ? null : from.pop();
   if (!step) return;
   step.forEach(function (change) {
     playSetCell(change[0], redo ? change[2] : change[1]);
@@ -233,17 +233,21 @@ function playSay(text) {
 function playChanged() {
   playClearHintLight();
   playSay("");
+  playSolvedTest();
+  playDraw();
+  playKeep();
+}
+
+// A board full and right (the solution, or with none to compare, breaking no rule) is
+// solved: the clock stops.
+function playSolvedTest() {
   var full = play.cells.every(function (digit) {
     return digit !== 0;
   });
   var right = play.solution ? playBoard() === play.solution : Object.keys(playConflicts()).length === 0;
-  if (full && right) {
-    play.solved = true;
-    playStopClock();
-    document.body.dataset.solved = "1";
-  }
-  playDraw();
-  playKeep();
+  if (!full || !right) return;
+  play.solved = true;
+  playStopClock();
 }
 
 // The hint ----------------------------------------------------------------------------------
@@ -495,13 +499,7 @@ function playBegin(givens, cells, origins, kept) {
   if (play.solutions === 0) playSay(pageWord("no-single-none"));
   else if (play.solutions > 1) playSay(pageWord("no-single-many"));
   else playSay("");
-  var full = play.cells.every(function (digit) {
-    return digit !== 0;
-  });
-  if (full && (!play.solution || playBoard() === play.solution)) {
-    play.solved = true;
-    playStopClock();
-  }
+  playSolvedTest();
   playDraw();
   playKeep();
   pageElement("board").querySelectorAll("[data-cell]")[play.selected].focus();
@@ -546,6 +544,7 @@ function playCoachStarts(digits) {
     playUndraw();
   }
   playSetMode("coach");
+  delete document.body.dataset.solved;
   playAddress("#" + digits, false);
 }
 
