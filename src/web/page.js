@@ -822,8 +822,10 @@ function pageCopyIn(bytes) {
 var PAGE_NOTES_SHOWN = 30;
 var pageLoadNotes = { lines: [], more: 0 };
 
-function pageLoadNote(text) {
-  if (pageLoadNotes.lines.length < PAGE_NOTES_SHOWN) pageLoadNotes.lines.push(text);
+// A note of the reading, or one more past those shown; `words` makes its text only when
+// it is shown.
+function pageLoadNote(words) {
+  if (pageLoadNotes.lines.length < PAGE_NOTES_SHOWN) pageLoadNotes.lines.push(words());
   else pageLoadNotes.more++;
 }
 
@@ -841,7 +843,7 @@ function pageClearLoadNotes() {
 
 function pageSkipped(kind, line, count, lastLine) {
   var names = ["skip-short-line", "skip-short-rows", "skip-bad-row", "skip-unlisted"];
-  pageLoadNote(pageWord(names[kind], line, count, lastLine));
+  pageLoadNote(function () { return pageWord(names[kind], line, count, lastLine); });
 }
 
 // The text being read, handed to the reader a piece at a time.
@@ -909,7 +911,7 @@ function pageLinkedPuzzle() {
   }
   if (hash === "") return null;
   if (hash === null || !/^[0-9.]{81}$/.test(hash)) {
-    pageLoadNote(pageWord("bad-link"));
+    pageLoadNote(function () { return pageWord("bad-link"); });
     pageShowLoadNotes();
     return null;
   }

@@ -75,6 +75,26 @@ class Page:
             time.sleep(0.005)
         raise AssertionError(f"no pause after {key!r}")
 
+    def play_looking(self, look):
+        """Presses Space at every pause to the end, inside the page (a keydown on the
+        document, as a key typed with the focus on the page); `look` is the body of a
+        script function whose result is kept at each pause, the first included. Returns
+        the results, and the state at the end."""
+        self.driver.set_script_timeout(300)
+        return self.driver.execute_async_script(
+            "var finished = arguments[arguments.length - 1]; var looks = [];"
+            " function look() {" + look + "}"
+            " function step() {"
+            "   looks.push(look());"
+            "   if (document.body.dataset.state !== 'waiting') { finished(looks); return; }"
+            "   var waits = document.body.dataset.keyWaits;"
+            "   document.dispatchEvent(new KeyboardEvent('keydown', {key: ' ', bubbles: true}));"
+            "   (function wait() {"
+            "     var state = document.body.dataset.state;"
+            "     if (state === 'ended' || (state === 'waiting' && document.body.dataset.keyWaits !== waits)) step();"
+            "     else setTimeout(wait, 0); })(); }"
+            " step();")
+
     def ask_quit(self, key="q"):
         """Types Q once: the page asks, and the coach hears nothing yet."""
         shown = (self.transcript(), self.key_waits())
@@ -190,7 +210,8 @@ def expected_light(transcript):
     return None
 
 
-class PageTest(unittest.TestCase):
+class BrowserTest(unittest.TestCase):
+    """Tests that share one browser at 1200 x 900, in Japanese."""
     @classmethod
     def setUpClass(cls):
         cls.driver = start_browser()
@@ -200,6 +221,8 @@ class PageTest(unittest.TestCase):
     def tearDownClass(cls):
         cls.driver.quit()
 
+
+class PageTest(BrowserTest):
     def play(self, puzzle, keys, check_lights=False):
         """Plays the keys on the page; returns the transcript, checking the lights at
         each pause when asked."""
@@ -511,16 +534,7 @@ def generated_puzzles():
     return puzzles
 
 
-class StepTest(unittest.TestCase):
-    @classmethod
-    def setUpClass(cls):
-        cls.driver = start_browser()
-        cls.page = Page(cls.driver)
-
-    @classmethod
-    def tearDownClass(cls):
-        cls.driver.quit()
-
+class StepTest(BrowserTest):
     def test_steps_drawn_from_the_record(self):
         samples = [puzzle_digits(name) for name in sorted(os.listdir(os.path.join(SOURCE, "puzzles")))
                    if name.endswith(".txt") and name != "benchmark.txt"]
@@ -534,32 +548,29 @@ class StepTest(unittest.TestCase):
     def check_steps(self, puzzle, reports):
         page = self.page
         page.open("#" + puzzle)
+        # At each pause: the state, the reports told so far, whether the ending is there,
+        # the marks, and each struck cell's lost digits as drawn crossed out.
+        looks = page.play_looking(
+            "var text = document.getElementById('transcript').textContent;"
+            " var marks = {}; var crossed = [];"
+            " document.querySelectorAll('[data-focus]').forEach(function (cell) {"
+            "   marks[cell.dataset.cell] = [cell.dataset.focus, cell.dataset.struck || ''];"
+            "   if (cell.dataset.struck) crossed.push([cell.dataset.struck, Array.from("
+            "     cell.querySelectorAll('s'), function (s) { return s.textContent; }).join('')]); });"
+            " return [document.body.dataset.state,"
+            "   (text.match(/(の入る可能性を修正します|の双子があります)/g) || []).length,"
+            "   text.indexOf('現在の局面') >= 0, marks, crossed];")
         seen = 0
-        while True:
-            # One look a pause: the reports told so far, the marks, and each struck cell's
-            # lost digits as drawn crossed out.
-            state, told, ended, marks, crossed = page.driver.execute_script(
-                "var text = document.getElementById('transcript').textContent;"
-                " var marks = {}; var crossed = [];"
-                " document.querySelectorAll('[data-focus]').forEach(function (cell) {"
-                "   marks[cell.dataset.cell] = [cell.dataset.focus, cell.dataset.struck || ''];"
-                "   if (cell.dataset.struck) crossed.push([cell.dataset.struck, Array.from("
-                "     cell.querySelectorAll('s'), function (s) { return s.textContent; }).join('')]); });"
-                " return [document.body.dataset.state, (text.match(new RegExp(arguments[0], 'g')) || []).length,"
-                "         text.indexOf('現在の局面') >= 0, marks, crossed];",
-                "(の入る可能性を修正します|の双子があります)")
-            if state != "waiting":
-                break
+        for pause, (state, told, ended, marks, crossed) in enumerate(looks):
             if told > seen:
                 seen = told
-                self.assertEqual(marks, record_marks(reports[told - 1]), f"report {told}")
+                self.assertEqual(marks, record_marks(reports[told - 1]), f"report {told}, pause {pause}")
                 for struck, drawn in crossed:
                     self.assertEqual(drawn, struck, f"report {told}: a lost candidate not crossed out")
             elif ended:
-                self.assertEqual(marks, {}, "a light left at the end")
-            page.press(" ")
+                self.assertEqual(marks, {}, f"a light left at the end ({state})")
+        self.assertEqual(looks[-1][0], "ended")
         self.assertEqual(seen, len(reports))
-        self.assertEqual(page.marks(), {})
 
     def test_same_digit_after_look_at_the_number(self):
         page = self.page
@@ -601,25 +612,25 @@ class CardTest(unittest.TestCase):
             page = Page(driver)
             for puzzle in ("singles.txt", "box_line.txt", "hidden_pair.txt"):
                 page.open("#" + puzzle_digits(puzzle))
-                pauses = 0
-                while page.state() == "waiting" and pauses < 400:
-                    where = f"{puzzle}, pause {pauses}"
-                    outside, width, shown, transcript = driver.execute_script(
-                        "document.getElementById('board').scrollIntoView();"
-                        " var outside = ['board', 'hint', 'key-next'].filter(function (id) {"
-                        "   var box = document.getElementById(id).getBoundingClientRect();"
-                        "   return !(box.top >= -0.5 && box.left >= 0 && box.bottom <= innerHeight + 0.5"
-                        "            && box.right <= document.documentElement.clientWidth + 0.5"
-                        "            && box.height > 0); });"
-                        " return [outside, document.documentElement.scrollWidth,"
-                        "   Array.from(document.querySelectorAll('#hint-coach p'), function (p) {"
-                        "     return p.textContent; }),"
-                        "   document.getElementById('transcript').textContent];")
-                    self.assertEqual(outside, [], f"{where}: out of view")
+                looks = page.play_looking(
+                    "document.getElementById('board').scrollIntoView();"
+                    " var outside = ['board', 'hint', 'key-next'].filter(function (id) {"
+                    "   var box = document.getElementById(id).getBoundingClientRect();"
+                    "   return !(box.top >= -0.5 && box.left >= 0 && box.bottom <= innerHeight + 0.5"
+                    "            && box.right <= document.documentElement.clientWidth + 0.5"
+                    "            && box.height > 0); });"
+                    " return [document.body.dataset.state, outside,"
+                    "   document.documentElement.scrollWidth,"
+                    "   Array.from(document.querySelectorAll('#hint-coach p'), function (p) {"
+                    "     return p.textContent; }),"
+                    "   document.getElementById('transcript').textContent];")
+                self.assertGreater(len(looks), 20)
+                for pause, (state, outside, width, shown, transcript) in enumerate(looks):
+                    where = f"{puzzle}, pause {pause} ({state})"
+                    if state == "waiting":
+                        self.assertEqual(outside, [], f"{where}: out of view")
                     self.assertLessEqual(width, 360, where)
                     self.assertEqual(shown, current_hint_lines(transcript), where)
-                    page.press(" ")
-                    pauses += 1
                 self.assertEqual(page.state(), "ended", puzzle)
             # The sizes a finger and an eye need at 360 pixels.
             page.open("#" + puzzle_digits("box_line.txt"))
@@ -666,16 +677,7 @@ class CardTest(unittest.TestCase):
             driver.quit()
 
 
-class SessionTest(unittest.TestCase):
-    @classmethod
-    def setUpClass(cls):
-        cls.driver = start_browser()
-        cls.page = Page(cls.driver)
-
-    @classmethod
-    def tearDownClass(cls):
-        cls.driver.quit()
-
+class SessionTest(BrowserTest):
     def test_space_continues_after_a_try(self):
         page = self.page
         for how in ("mouse", "keyboard"):
@@ -746,23 +748,18 @@ class SessionTest(unittest.TestCase):
 
 # Inputs that must leave the page alive ------------------------------------------------------
 
-class InputTest(unittest.TestCase):
-    @classmethod
-    def setUpClass(cls):
-        cls.driver = start_browser()
-        cls.page = Page(cls.driver)
-
-    @classmethod
-    def tearDownClass(cls):
-        cls.driver.quit()
-
+class InputTest(BrowserTest):
     def paste(self, text):
+        """Starts the pasted text; the seconds from the click to the first pause drawn."""
         driver = self.driver
-        driver.execute_script("document.getElementById('paste').value = arguments[0];", text)
-        started = time.monotonic()
-        driver.find_element(By.ID, "paste-start").click()
+        started = driver.execute_script(
+            "document.getElementById('paste').value = arguments[0];"
+            " var started = performance.now();"
+            " document.getElementById('paste-start').click(); return started;", text)
         self.page.wait_settled()
-        return time.monotonic() - started
+        return (self.page.driver.execute_script(
+            "var marks = performance.getEntriesByName('masumekuri-key-wait');"
+            " return marks[marks.length - 1].startTime;") - started) / 1000
 
     def test_many_skipped_lines_are_quick_and_few_notes(self):
         page = self.page
