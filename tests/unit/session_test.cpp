@@ -195,4 +195,47 @@ TEST(HintObserver, IsToldEachStageRightBeforeItsText) {
     EXPECT_EQ(told_stages.back().stage.kind, HINT_NONE);  // give_up.txt ends so
 }
 
+// One turn of the narration is the whole narration's start, up to the first placement (or
+// to the closing text), with the same pauses, and places nothing.
+int pauses = 0;
+int count_pause() {
+    pauses++;
+    return ' ';
+}
+
+TEST(NarrateNextHint, IsTheNarrationUpToItsFirstPlacement) {
+    rate_after_each_text = false;
+    for (const char* name : {"singles.txt", "box_line.txt", "hidden_pair.txt", "give_up.txt",
+                             "box_pair_give_up.txt"}) {
+        const Board givens = puzzle_from_file(name);
+        const std::string whole = narrate(givens);
+        narrated.clear();
+        pauses = 0;
+        Session session;
+        session.hint_dialogue = &console_dialogue;
+        session.key_source = count_pause;
+        session.output_sink = capture_and_maybe_rate;
+        session.board = givens;
+        derive_candidates(session);
+        const HintKind kind = narrate_next_hint(session);
+        const std::string one = narrated;
+        ASSERT_FALSE(one.empty()) << name;
+        EXPECT_EQ(whole.compare(0, one.size(), one), 0) << name;
+        EXPECT_EQ(std::string(reinterpret_cast<const char*>(session.board.cells), 81),
+                  std::string(reinterpret_cast<const char*>(givens.cells), 81))
+            << name;
+        const std::string placement_or_ending = whole.substr(one.size());
+        if (kind == HINT_NONE) {
+            EXPECT_EQ(placement_or_ending.rfind(sjis("\n現在の局面は以下のとおりです\n"), 0), 0u)
+                << name;
+        } else {
+            ASSERT_GT(kind, 0) << name;
+            // The next turn's text starts a line of its own, and three stages had a pause
+            // before each, the search's own pauses besides.
+            EXPECT_EQ(placement_or_ending.rfind("\n", 0), 0u) << name;
+            EXPECT_GE(pauses, 3) << name;
+        }
+    }
+}
+
 }  // namespace
