@@ -589,7 +589,7 @@ function pageWriteWithTerms(element, line) {
 }
 
 function pageOpenTerm(term) {
-  var entry = document.querySelector('#glossary [data-entry="' + term + '"]');
+  var entry = document.querySelector('#glossary dl:not([hidden]) [data-entry="' + term + '"]');
   if (!entry) return;
   pageElement("glossary").open = true;
   entry.scrollIntoView({ block: "nearest" });
