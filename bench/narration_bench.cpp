@@ -1,7 +1,8 @@
 // The console coach's whole narration in process, as `A` at the first pause gives it: for
 // each puzzle on standard input (81 digits a line), the CPU time from the key to the last
-// board written, in milliseconds, the median of `REPEATS` runs, one line a puzzle. The
-// output goes to a sink that only counts it: what a terminal does with it is not the coach's.
+// board written, in milliseconds, the median of `REPEATS` runs, and the bytes one run
+// narrates, one line a puzzle. The output goes to a sink that only counts it: what a
+// terminal does with it is not the coach's.
 //   narration_bench < PUZZLES
 #include <algorithm>
 #include <cstdio>
@@ -65,9 +66,10 @@ int main() {
             givens.cells[cell] = static_cast<int8_t>(line[cell] == '.' ? -1 : line[cell] - '1');
         }
         double runs[REPEATS];
+        bytes_written = 0;
         for (double& run : runs) run = time_narration(givens);
         std::sort(runs, runs + REPEATS);
-        std::printf("%.5f\n", runs[REPEATS / 2]);
+        std::printf("%.5f %zu\n", runs[REPEATS / 2], bytes_written / REPEATS);
     }
-    return bytes_written == 0;
+    return 0;
 }

@@ -9,7 +9,10 @@
                page's work is one synchronous task, so its time is its thread's), and
                the console coach in process (bench/narration_bench: the same
                narration to a sink that counts bytes, CPU time, median of 9 runs);
-               the page five times a puzzle, the median.
+               the page five times a puzzle, the median;
+  one key      Space at every pause of the first puzzle's narration, key to drawn
+               as above: the first twenty keys against the last twenty, to show that
+               a key's cost stays flat as the transcript grows.
 
     /usr/bin/python3 bench/page_bench.py PAGE NARRATION-BENCH [COUNT] [ROUNDS] [PUZZLES]
 
@@ -80,10 +83,11 @@ console_times = []
 print("puzzle  page ms  console ms  ratio")
 
 
-def page_narration(puzzle):
-    open_page(puzzle)
+def key_to_drawn(key):
+    """Types the key at the pause; the milliseconds from the key to the next pause drawn:
+    the page's marks, and the layout its drawing left, forced and timed at once."""
     waits = state()[1]
-    ActionChains(driver).send_keys("a").perform()
+    ActionChains(driver).send_keys(key).perform()
     wait_for(lambda current, now: current == "ended" or (current == "waiting" and now > waits))
     layout = driver.execute_script(
         "var start = performance.now(); void document.body.offsetHeight;"
@@ -91,9 +95,14 @@ def page_narration(puzzle):
     return mark("masumekuri-key-wait") - mark("masumekuri-key") + layout
 
 
-console_by_puzzle = [float(ms) for ms in subprocess.run(
+def page_narration(puzzle):
+    open_page(puzzle)
+    return key_to_drawn("a")
+
+
+console_by_puzzle = [float(line.split()[0]) for line in subprocess.run(
     [narration_bench], input="".join(p + "\n" for p in puzzles), capture_output=True, text=True,
-    check=True).stdout.split()]
+    check=True).stdout.splitlines()]
 REPEATS = 5
 for number, puzzle in enumerate(puzzles, 1):
     page_ms = statistics.median(page_narration(puzzle) for _ in range(REPEATS))
@@ -105,4 +114,17 @@ ratios = [p / c for p, c in zip(page_times, console_times)]
 print(f"narration with A, {len(puzzles)} puzzles of {os.path.basename(data)}: page {spread(page_times)} ms;"
       f" console in process {statistics.median(console_times):.4f} ms (median);"
       f" page/console median {statistics.median(ratios):.0f}")
+
+
+def key_costs(puzzle):
+    open_page(puzzle)
+    costs = []
+    while state()[0] == "waiting":
+        costs.append(key_to_drawn(" "))
+    return costs
+
+
+costs = key_costs(puzzles[0])
+print(f"one Space, {len(costs)} pauses of puzzle 1: first 20 {spread(costs[:20])} ms;"
+      f" last 20 {spread(costs[-20:])} ms")
 driver.quit()

@@ -195,7 +195,6 @@ var page = {
   decoder: new TextDecoder("shift_jis"),
   unshown: "",           // narration decoded and not yet in the transcript
   keyWaiter: null,       // resolves the module's key wait
-  lastKey: 0,            // the key given at the last pause
   keyWaits: 0,
   said: null,            // what the coach last told: a stage, a report, advanced, an ending
   cardText: "",          // the narration's text of what it last told
@@ -590,7 +589,7 @@ function pageWriteWithTerms(element, line) {
 }
 
 function pageOpenTerm(term) {
-  var entry = document.querySelector('#glossary [data-entry="' + term + '"]');
+  var entry = document.querySelector('#glossary dl:not([hidden]) [data-entry="' + term + '"]');
   if (!entry) return;
   pageElement("glossary").open = true;
   entry.scrollIntoView({ block: "nearest" });
@@ -684,7 +683,6 @@ function pageGiveKey(code) {
   if (page.state !== "waiting" || !page.keyWaiter) return;
   var resolve = page.keyWaiter;
   page.keyWaiter = null;
-  page.lastKey = code;
   performance.mark("masumekuri-key");
   var letter = String.fromCharCode(code);
   if (letter === "H" || letter === "h") page.candidatesShown = true;
@@ -714,6 +712,8 @@ function pageKeyDown(event) {
   if (target.closest && target.closest("input, textarea, select")) return;
   var isQ = event.key === "q" || event.key === "Q";
   if (page.quitAsked) {
+    // Shift for a capital Q, and the like, neither quit nor keep the session.
+    if (event.key.length > 1 && event.key !== "Enter" && event.key !== "Escape") return;
     if (event.key === "Enter" && target.closest && target.closest("button")) return;
     event.preventDefault();
     pageAnswerQuit(isQ);
@@ -778,7 +778,6 @@ function pageBeginSession(digits) {
   playCoachStarts(digits);
   page.puzzle = digits;
   page.unshown = "";
-  page.lastKey = 0;
   page.said = null;
   page.cardText = "";
   page.collecting = false;

@@ -694,6 +694,20 @@ class SessionTest(BrowserTest):
                 page.press(" ")  # with the focus on the cell
                 self.assertIn("(5,1)以外では1を入れられる場所がありません", page.transcript())
 
+    def test_terms_open_the_glossary(self):
+        page = self.page
+        page.open("#" + puzzle_digits("singles.txt"))
+        page.press(" ")
+        self.assertFalse(page.driver.find_element(By.ID, "glossary").get_property("open"))
+        term = page.driver.find_element(By.CSS_SELECTOR, '#hint [data-term="縦"]')
+        term.send_keys("\ue007")  # Enter on the term, from the keyboard
+        self.assertTrue(page.driver.find_element(By.ID, "glossary").get_property("open"))
+        focused = page.driver.switch_to.active_element
+        self.assertEqual(focused.get_attribute("data-entry"), "縦")
+        self.assertTrue(focused.is_displayed())
+        self.assertIn("列", focused.find_element(By.XPATH, "following-sibling::dd").text)
+        self.assertEqual(page.state(), "waiting")
+
     def test_quit_asks_first(self):
         page = self.page
         page.open("#" + puzzle_digits("singles.txt"))
