@@ -62,6 +62,8 @@ Object.assign(PAGE_WORDS.en, {
 // How many puzzles a reload can come back to.
 var PLAY_KEPT_PUZZLES = 5;
 var PLAY_STORE = "masumekuri-play";
+// The most puzzles of a collection kept for a reload.
+var PLAY_KEPT_COLLECTION = 1000;
 
 var play = {
   givens: "",          // the puzzle's 81 cells, "0" for an empty one
@@ -587,7 +589,8 @@ function playKeep() {
   });
   stored.games = games.slice(0, PLAY_KEPT_PUZZLES);
   stored.autoMarks = play.autoMarks;
-  stored.collection = play.collection;
+  // A large collection is not kept: it would be written again at every move.
+  stored.collection = play.collection.length <= PLAY_KEPT_COLLECTION ? play.collection : [];
   stored.collectionIndex = play.collectionIndex;
   playStore(stored);
 }
