@@ -264,6 +264,37 @@ class PlayTest(unittest.TestCase):
         status = play.driver.find_element(By.ID, "play-status").text
         self.assertRegex(status, r"^完成です！ かかった時間は\d+:\d\d、ヒントは0回でした。$")
 
+    def test_fill_candidates_and_the_marks_setting(self):
+        play = self.play
+        givens = puzzle_digits("box_line.txt")
+        solution = solve(givens)
+        play.open("#" + givens + "/" + givens)
+        play.driver.find_element(By.ID, "play-fill").click()
+
+        def candidates(cell):
+            row, column = divmod(cell, 9)
+            seen = {givens[other] for other in range(81)
+                    if other // 9 == row or other % 9 == column or
+                    (other // 27, other % 9 // 3) == (cell // 27, column // 3)}
+            return "".join(d for d in "123456789" if d not in seen)
+
+        marks = play.cells("marks")
+        self.assertEqual(marks, [candidates(cell) if givens[cell] == "0" else "" for cell in range(81)])
+        # With the setting off, a digit written leaves its peers' marks alone.
+        play.driver.find_element(By.ID, "auto-marks").click()
+        cell = next(cell for cell in range(81) if givens[cell] == "0")
+        play.go(cell)
+        play.keys(solution[cell])
+        self.assertEqual([m for other, m in enumerate(play.cells("marks")) if other != cell],
+                         [m for other, m in enumerate(marks) if other != cell])
+        play.driver.refresh()
+        play.wait(lambda: play.script("return document.body.dataset.mode") == "play")
+        self.assertFalse(play.driver.find_element(By.ID, "auto-marks").is_selected())
+        # The whole fill is one step.
+        play.control("z")
+        play.control("z")
+        self.assertEqual(play.cells("marks"), [""] * 81)
+
     def test_modes_keep_the_board(self):
         play = self.play
         givens = puzzle_digits("singles.txt")
