@@ -409,6 +409,7 @@ function playDraw() {
     });
     playAttribute(cell, "by", digit && play.origins[i] !== "given" ? play.origins[i] : null);
     playAttribute(cell, "selected", i === play.selected ? "1" : null);
+    cell.setAttribute("aria-selected", i === play.selected ? "true" : "false");
     playAttribute(cell, "conflict", conflicts[i] ? "1" : null);
     playAttribute(cell, "wrong", play.wrong[i] ? "1" : null);
     playAttribute(cell, "marks", marks || null);
@@ -432,6 +433,7 @@ function playUndraw() {
     ["by", "selected", "conflict", "wrong", "struck", "same", "marks", "focus"].forEach(function (name) {
       delete cell.dataset[name];
     });
+    cell.removeAttribute("aria-selected");
   });
 }
 
