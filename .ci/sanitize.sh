@@ -26,7 +26,8 @@ cmake --build build-sanitize -j"$jobs" --target masumekuri masumekuri-rate masum
 export ASAN_OPTIONS=abort_on_error=1:detect_leaks=1:detect_stack_use_after_return=1:strict_string_checks=1:check_initialization_order=1
 export UBSAN_OPTIONS=abort_on_error=1:halt_on_error=1:print_stacktrace=1
 export LSAN_OPTIONS="suppressions=$PWD/.ci/lsan-suppressions.txt:print_suppressions=0"
-ctest --test-dir build-sanitize --output-on-failure --no-tests=error -j"$jobs"
+# The page's browser tests test the WebAssembly build, not this one: .ci/web.sh runs them.
+ctest --test-dir build-sanitize --output-on-failure --no-tests=error -j"$jobs" -E '^page_in_the_browser$'
 
 # 2. The real program under memcheck, the shared Release build, without a terminal: every
 # pause passes, so it narrates to the end and exits with 1. One run per sample puzzle,

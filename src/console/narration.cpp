@@ -18,10 +18,17 @@ struct Stage {
 
 }  // namespace
 
-// Three stages with a pause before the second and the third.
-static void narrate_stages(Session& session, const Stage (&stages)[3]) {
+static void tell_observer(Session& session, const HintStage& told) {
+    if (session.hint_observer != nullptr) session.hint_observer(session, told);
+}
+
+// Three stages with a pause before the second and the third, each told to the observer
+// right before its text.
+static void narrate_stages(Session& session, HintStage told, const Stage (&stages)[3]) {
     for (int i = 0; i < 3; i++) {
         if (i > 0) wait_key(session);
+        told.stage = i + 1;
+        tell_observer(session, told);
         const Stage& s = stages[i];
         print_text(session, s.text, s.values[0], s.values[1], s.values[2], s.values[3]);
     }
@@ -29,34 +36,57 @@ static void narrate_stages(Session& session, const Stage (&stages)[3]) {
 
 // The turn's pause, then a single (kind 1..4) in its three stages.
 static void narrate_hint(Session& session, HintKind kind, int row, int column, int digit) {
-    if (session.hint_observer != nullptr) session.hint_observer(session, kind, row, column, digit);
     wait_key(session);
+    const HintStage told = {kind, row, column, digit, 0};
     const int r = row + 1;
     const int c = column + 1;
     const int d = digit + 1;
     switch (kind) {
         case HINT_COLUMN_SINGLE:
-            narrate_stages(session, {{TEXT_LOOK_AT_COLUMN_FIRST, {c}},
-                                     {TEXT_LOOK_AT_NUMBER, {d}},
-                                     {TEXT_COLUMN_SINGLE_CELL, {c, r, c, d}}});
+            narrate_stages(session, told,
+                           {{TEXT_LOOK_AT_COLUMN_FIRST, {c}},
+                            {TEXT_LOOK_AT_NUMBER, {d}},
+                            {TEXT_COLUMN_SINGLE_CELL, {c, r, c, d}}});
             break;
         case HINT_ROW_SINGLE:
-            narrate_stages(session, {{TEXT_LOOK_AT_ROW_FIRST, {r}},
-                                     {TEXT_LOOK_AT_NUMBER, {d}},
-                                     {TEXT_ROW_SINGLE_CELL, {r, r, c, d}}});
+            narrate_stages(session, told,
+                           {{TEXT_LOOK_AT_ROW_FIRST, {r}},
+                            {TEXT_LOOK_AT_NUMBER, {d}},
+                            {TEXT_ROW_SINGLE_CELL, {r, r, c, d}}});
             break;
         case HINT_BOX_SINGLE:
-            narrate_stages(session,
+            narrate_stages(session, told,
                            {{TEXT_LOOK_AT_BOX_FIRST, {box_start(row) + 1, box_start(column) + 1}},
                             {TEXT_LOOK_AT_NUMBER, {d}},
                             {TEXT_BOX_SINGLE_CELL, {r, c, d}}});
             break;
         default:  // HINT_ONLY_VALUE
-            narrate_stages(session, {{TEXT_LOOK_AT_ROW_FIRST, {r}},
-                                     {TEXT_LOOK_AT_COLUMN, {c}},
-                                     {TEXT_ONLY_VALUE_CELL, {r, c, d}}});
+            narrate_stages(session, told,
+                           {{TEXT_LOOK_AT_ROW_FIRST, {r}},
+                            {TEXT_LOOK_AT_COLUMN, {c}},
+                            {TEXT_ONLY_VALUE_CELL, {r, c, d}}});
             break;
     }
+}
+
+// The same pause as before a hint, then the ending's closing text.
+static void narrate_ending(Session& session, HintKind ending) {
+    wait_key(session);
+    tell_observer(session, {ending, 0, 0, 0, 0});
+    print_text(session, ending == HINT_SOLVED ? TEXT_SOLVED : TEXT_GIVE_UP);
+}
+
+HintKind narrate_next_hint(Session& session) {
+    int row = 0;
+    int column = 0;
+    int digit = 0;
+    const HintKind kind = find_hint(session, row, column, digit);
+    if (kind == HINT_SOLVED || kind == HINT_NONE) {
+        narrate_ending(session, kind);
+    } else {
+        narrate_hint(session, kind, row, column, digit);
+    }
+    return kind;
 }
 
 void narrate_hints(Session& session) {
@@ -64,9 +94,7 @@ void narrate_hints(Session& session) {
         follow_hints(session, [&session](HintKind kind, int row, int column, int digit) {
             narrate_hint(session, kind, row, column, digit);
         });
-    // The same pause as before a hint, then the ending.
-    wait_key(session);
-    print_text(session, ending == HINT_SOLVED ? TEXT_SOLVED : TEXT_GIVE_UP);
+    narrate_ending(session, ending);
     print_text(session, TEXT_CURRENT_POSITION);
     show_board(session);
     session.key_source->next_key();  // one last key, also in automatic mode; any key ends the run

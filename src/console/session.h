@@ -34,6 +34,17 @@ struct StandardOutput final : OutputSink {
 };
 inline StandardOutput standard_output;
 
+// One step of the narration as it is told, for a page that draws what the text says: a
+// hint's stage 1, 2 or 3 right before the stage's text, or the ending (kind HINT_SOLVED or
+// HINT_NONE, stage 0, row, column and digit 0) right before the closing text.
+struct HintStage {
+    HintKind kind;
+    int row;
+    int column;
+    int digit;
+    int stage;
+};
+
 // Start one with `Session session;` and hand the search a ConsoleDialogue on it
 // (console/reports.h) for the search to talk through the console; it starts silent.
 struct Session : Engine {
@@ -42,8 +53,7 @@ struct Session : Engine {
     unsigned char last_key = ' ';
     KeySource* key_source = &terminal_keys;      // never null
     OutputSink* output_sink = &standard_output;  // never null
-    // Told of each hint as its narration starts, before the turn's pause: the page lights
-    // its cells from it. Nobody is told in the console.
-    void (*hint_observer)(Session& session, HintKind kind, int row, int column,
-                          int digit) = nullptr;
+    // Told of each stage of the narration as it is told: the page draws the board and its
+    // hint card from it. Nobody is told in the console.
+    void (*hint_observer)(Session& session, const HintStage& stage) = nullptr;
 };

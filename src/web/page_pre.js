@@ -3,8 +3,9 @@
 // eslint-disable-next-line no-var
 var fetch;
 
-// What the C library writes to standard error (a warning about the givens) is shown on
-// the page, one line at a time.
+// What the C library writes to standard error goes to the browser's console only: what
+// the page says to the learner it is told as events (a repeated given, a skipped line),
+// in the page's own words.
 Module["printErr"] = function (line) {
-  pageNote(line);
+  console.warn(line);
 };

@@ -1,9 +1,10 @@
 // What the page's script calls: a coaching session on the console's own narration, the
-// collection reader for pasted text and picked files, and the generator. The session
-// suspends the module at each key wait (ASYNCIFY), so these calls may come while a
-// session is open: each works on an engine of its own.
+// collection reader for pasted text and picked files, the generator and the solver. The
+// session suspends the module at each key wait (ASYNCIFY), so these calls may come while
+// a session is open: each works on an engine of its own.
 #include <emscripten.h>
 
+#include <cassert>
 #include <cstdio>
 #include <cstring>
 
@@ -12,71 +13,139 @@
 #include "console/reports.h"
 #include "gen/generator.h"
 #include "platform/web/page_platform.h"
+#include "solver/solver.h"
 
-// Hints and struck candidates, for the board the page lights up.
-EM_JS(void, page_hint, (int kind, int row, int column, int digit),
-      { pageHint(kind, row, column, digit); });
-EM_JS(void, page_struck, (const uint16_t* digits_by_cell),
-      { pageStruck(HEAPU16.subarray(digits_by_cell >> 1, (digits_by_cell >> 1) + 81)); });
+// What the narration tells, for the page to draw beside its text: each stage of a hint
+// and the ending, the advanced-puzzle text, and each report with the strikes it records.
+EM_JS(void, page_stage, (int kind, int row, int column, int digit, int stage),
+      { pageStage(kind, row, column, digit, stage); });
+EM_JS(void, page_advanced, (), { pageAdvanced(); });
+EM_JS(void, page_report, (int kind, int index_a, int index_b, int digit_a, int digit_b),
+      { pageReport(kind, index_a, index_b, digit_a, digit_b); });
+EM_JS(void, page_report_lost, (const uint16_t* lost_by_cell),
+      { pageReportLost(HEAPU16.slice(lost_by_cell >> 1, (lost_by_cell >> 1) + 81)); });
+EM_JS(void, page_report_confinement, (int line, int box, int held, const int8_t* struck, int count),
+      {
+          pageReportConfinement(line, box, held,
+                                Array.from(HEAP8.subarray(struck, struck + count)));
+      });
+EM_JS(void, page_report_pair,
+      (int cell_a, int cell_b, int digit_a, int digit_b, int lost_a, int lost_b), {
+          pageReportPair([ cell_a, cell_b ], [ digit_a, digit_b ], [ lost_a, lost_b ]);
+      });
+// Givens that repeat a digit in a unit (UnitKind, the row, column or box 0..8, the digit).
+EM_JS(void, page_repeated_given, (int unit, int index, int digit),
+      { pageRepeatedGiven(unit, index, digit); });
+// The engine's numbering of hints, reports and units, for the script to name them.
+EM_JS(void, page_take_kinds,
+      (int only_value, int column_single, int row_single, int box_single, int solved, int none,
+       int report_columns, int report_rows, int report_row_pair, int report_column_pair,
+       int report_box_pair, int unit_row, int unit_column, int unit_box),
+      {
+          pageTakeKinds({
+              ONLY_VALUE : only_value,
+              COLUMN_SINGLE : column_single,
+              ROW_SINGLE : row_single,
+              BOX_SINGLE : box_single,
+              SOLVED : solved,
+              NONE : none,
+              REPORT_COLUMNS : report_columns,
+              REPORT_ROWS : report_rows,
+              REPORT_ROW_PAIR : report_row_pair,
+              REPORT_COLUMN_PAIR : report_column_pair,
+              REPORT_BOX_PAIR : report_box_pair,
+              UNIT_ROW : unit_row,
+              UNIT_COLUMN : unit_column,
+              UNIT_BOX : unit_box
+          });
+      });
 
 // What the collection reader found besides the puzzle taken.
 enum SkipKind { SKIP_SHORT_LINE, SKIP_SHORT_ROWS, SKIP_BAD_ROW, SKIP_UNLISTED };
 EM_JS(void, page_skipped, (int kind, double line, double count, double last_line),
       { pageSkipped(kind, line, count, last_line); });
+// The next piece of the text being read, copied to `buffer`; how many bytes (0 at its end).
+EM_JS(int, page_text_piece, (char* buffer, int room, double offset),
+      { return pageTextPiece(buffer, room, offset); });
+EM_JS(double, page_text_length, (), { return pageTextLength(); });
 
 // The page's one session; a new one starts only once the last has ended (the page
 // quits it first).
-struct PageSession : Session {
-    // The candidates as they stood at the last pause: a report's struck candidates are
-    // what it took from them.
-    CandidateGrid candidates_at_pause;
-};
+static Session page_session;
 
-static PageSession page_session;
+static void tell_stage(Session&, const HintStage& told) {
+    page_stage(told.kind, told.row, told.column, told.digit, told.stage);
+}
 
-static void tell_hint(Session&, HintKind kind, int row, int column, int digit) {
-    page_hint(kind, row, column, digit);
+// The report and every strike it records, told before its text.
+static void tell_report(const EliminationReport& report, const StrikeRecord& strikes) {
+    page_report(report.kind, report.index_a, report.index_b, report.digit_a, report.digit_b);
+    page_report_lost(strikes.lost);
+    for (int i = 0; i < strikes.confinement_count; i++) {
+        const Confinement& confinement = strikes.confinements[i];
+        page_report_confinement(confinement.line, confinement.box, confinement.held,
+                                confinement.struck_cells, confinement.struck_count);
+    }
+    for (int i = 0; i < strikes.pair_count; i++) {
+        const TwinPair& pair = strikes.pairs[i];
+        page_report_pair(pair.cells[0], pair.cells[1], pair.digits[0], pair.digits[1], pair.lost[0],
+                         pair.lost[1]);
+    }
 }
 
 namespace {
 
-// The console's dialogue, and the candidates each report struck, for the page's board.
+// The console's dialogue, telling the page of each advanced-puzzle text and of each report
+// with every strike it records, before the text.
 struct PageDialogue final : ConsoleDialogue {
-    explicit PageDialogue(PageSession& session) : ConsoleDialogue(session), page(session) {}
+    explicit PageDialogue(Session& session) : ConsoleDialogue(session) {}
 
-    void pause() override {
-        page.candidates_at_pause = page.candidates;
-        ConsoleDialogue::pause();
+    void announce_advanced() override {
+        page_advanced();
+        ConsoleDialogue::announce_advanced();
     }
 
     void show_report(const EliminationReport& report) override {
-        uint16_t struck[81] = {};
-        for (int flag = 0; flag < 729; flag++) {
-            if (page.candidates_at_pause.flags[flag] == 1 && page.candidates.flags[flag] == 0) {
-                struck[flag / 9] |= static_cast<uint16_t>(1u << (flag % 9));
-            }
-        }
-        page.candidates_at_pause = page.candidates;
-        page_struck(struck);
+        tell_report(report, session.current_strikes);
         ConsoleDialogue::show_report(report);
     }
-
-    PageSession& page;
 };
 
 }  // namespace
 
 static PageDialogue page_dialogue(page_session);
 
+// The 81 digits the page hands over, "0" for an empty cell.
+static Board board_of_digits(const char* digits) {
+    assert(std::strlen(digits) == 81);
+    Board board;
+    for (int cell = 0; cell < 81; cell++) {
+        assert(digits[cell] >= '0' && digits[cell] <= '9');
+        board.cells[cell] = static_cast<int8_t>(digits[cell] - '1');
+    }
+    return board;
+}
+
 extern "C" {
 
-// The console's whole dialogue on `puzzle` (the text of a puzzle file, kept by the page
-// until the session ends). Returns at the first key wait; ends by exit, as the console does.
+EMSCRIPTEN_KEEPALIVE void page_tell_kinds() {
+    page_take_kinds(HINT_ONLY_VALUE, HINT_COLUMN_SINGLE, HINT_ROW_SINGLE, HINT_BOX_SINGLE,
+                    HINT_SOLVED, HINT_NONE, REPORT_COLUMNS, REPORT_ROWS, REPORT_ROW_PAIR,
+                    REPORT_COLUMN_PAIR, REPORT_BOX_PAIR, UNIT_ROW, UNIT_COLUMN, UNIT_BOX);
+}
+
+// The console's whole dialogue on `puzzle`, 81 digits (kept by the page until the session
+// ends). Givens that repeat a digit are told first. Returns at the first key wait; ends
+// by exit, as the console does.
 EMSCRIPTEN_KEEPALIVE void page_coach(const char* puzzle) {
+    Conflict conflict;
+    if (find_conflict(board_of_digits(puzzle), conflict)) {
+        page_repeated_given(conflict.unit, conflict.index, conflict.digit);
+    }
     open_puzzle_text(puzzle);
-    page_session = PageSession();
+    page_session = Session();
     page_session.hint_dialogue = &page_dialogue;
-    page_session.hint_observer = tell_hint;
+    page_session.hint_observer = tell_stage;
     coach_puzzle(page_session);
 }
 
@@ -88,7 +157,22 @@ EMSCRIPTEN_KEEPALIVE const uint8_t* page_candidates() {
     return page_session.candidates.flags;
 }
 
+// One solution of the 81 digits in `digits` (82 bytes), written over them; false, with
+// them unchanged, when there is none.
+EMSCRIPTEN_KEEPALIVE bool page_solve(char* digits) {
+    Board board = board_of_digits(digits);
+    RandomSource random;
+    seed_random_source(random, 1);
+    if (!fill_random_solution(board, random)) return false;
+    for (int cell = 0; cell < 81; cell++) digits[cell] = static_cast<char>('1' + board.cells[cell]);
+    return true;
+}
+
 }  // extern "C"
+
+// Every puzzle read (81 cells, -1 for an empty one), for play's list of a collection.
+EM_JS(void, page_puzzle_read, (double line, const int8_t* cells),
+      { playCollectionPuzzle(line, HEAP8.slice(cells, cells + 81)); });
 
 // The first puzzle of a pasted text or a picked file, in `taken`.
 struct FirstPuzzle {
@@ -98,6 +182,7 @@ struct FirstPuzzle {
 };
 
 static void take_first(void* context, uint64_t line, const Board& cells) {
+    page_puzzle_read(static_cast<double>(line), cells.cells);
     FirstPuzzle& first = *static_cast<FirstPuzzle*>(context);
     if (first.line != 0) {
         first.others++;
@@ -132,18 +217,43 @@ static void write_digits(const Board& cells, char* out) {
     out[81] = '\0';
 }
 
+// The script's text, read a piece at a time as a stream: however large, it never has to
+// fit in the module's memory. The reader may go back (to list lines it held back).
+struct TextStream {
+    off_t offset = 0;
+};
+
+static ssize_t read_text_piece(void* cookie, char* buffer, size_t room) {
+    TextStream& stream = *static_cast<TextStream*>(cookie);
+    const int count =
+        page_text_piece(buffer, static_cast<int>(room), static_cast<double>(stream.offset));
+    stream.offset += count;
+    return count;
+}
+
+static int seek_text(void* cookie, off_t* offset, int whence) {
+    TextStream& stream = *static_cast<TextStream*>(cookie);
+    const off_t length = static_cast<off_t>(page_text_length());
+    const off_t base = whence == SEEK_SET ? 0 : whence == SEEK_CUR ? stream.offset : length;
+    const off_t target = base + *offset;
+    if (target < 0 || target > length) return -1;
+    stream.offset = target;
+    *offset = target;
+    return 0;
+}
+
 extern "C" {
 
-// Reads `text` as masumekuri-rate reads a file: the first puzzle's 81 digits go to `out`
-// (82 bytes); every part skipped on the way is told to the page. Returns the puzzle's line
-// (0: none), and in `others` how many puzzles follow it.
-EMSCRIPTEN_KEEPALIVE double page_read_puzzle(const char* text, int length, char* out,
-                                             double* others) {
+// Reads the script's text (pageTextPiece) as masumekuri-rate reads a file: the first
+// puzzle's 81 digits go to `out` (82 bytes); every part skipped on the way is told to the
+// page. Returns the puzzle's line (0: none), and in `others` how many puzzles follow it.
+EMSCRIPTEN_KEEPALIVE double page_read_puzzle(char* out, double* others) {
     FirstPuzzle first;
     const SourceSink sink = {&first,       take_first,    tell_short_line, tell_short_rows,
                              tell_bad_row, tell_unlisted, ignore_event,    ignore_count};
-    // fmemopen takes no empty buffer; an empty text has no puzzle.
-    std::FILE* input = length > 0 ? fmemopen(const_cast<char*>(text), length, "rb") : nullptr;
+    TextStream stream;
+    const cookie_io_functions_t functions = {read_text_piece, nullptr, seek_text, nullptr};
+    std::FILE* input = fopencookie(&stream, "rb", functions);
     if (input != nullptr) {
         // Too large for the module's stack.
         static PuzzleReader reader;

@@ -123,49 +123,128 @@ TEST(SessionsSideBySide, EnginesKeepTheirOwnPositions) {
               std::string(reinterpret_cast<const char*>(second_before.candidates.flags), 729));
 }
 
-// Where each hint was told to the observer: the output so far, and the hint.
-struct ToldHint {
+// Where each stage was told to the observer: the output so far, and the stage.
+struct ToldStage {
     std::size_t output_length;
-    HintKind kind;
-    int row;
-    int column;
+    HintStage stage;
 };
-std::vector<ToldHint> told_hints;
+std::vector<ToldStage> told_stages;
 
-void note_hint(Session&, HintKind kind, int row, int column, int) {
-    told_hints.push_back({narrated.size(), kind, row, column});
+void note_stage(Session&, const HintStage& stage) {
+    told_stages.push_back({narrated.size(), stage});
 }
 
-// The first text of a hint, which names its unit (counted from 1).
-std::string first_text(const ToldHint& hint) {
-    const int r = hint.row + 1;
-    const int c = hint.column + 1;
-    switch (hint.kind) {
+// The text a stage prints (counted from 1), or the ending's closing text.
+std::string stage_text(const HintStage& told) {
+    const std::string r = std::to_string(told.row + 1);
+    const std::string c = std::to_string(told.column + 1);
+    const std::string d = std::to_string(told.digit + 1);
+    const std::string box = "(" + std::to_string(box_start(told.row) + 1) + "," +
+                            std::to_string(box_start(told.column) + 1) + ")";
+    const std::string cell = "(" + r + "," + c + ")";
+    if (told.kind == HINT_SOLVED) return sjis("\n\n ＜＜数独パズル完成です＞＞");
+    if (told.kind == HINT_NONE) return sjis("\n\n 私も何処に置いたらよいのかわからないので");
+    const bool only_value = told.kind == HINT_ONLY_VALUE;
+    if (told.stage == 2) {
+        return sjis(only_value ? "\n縦" + c + "列目に注目してください"
+                               : "\n数" + d + "に注目してください");
+    }
+    switch (told.kind) {
         case HINT_COLUMN_SINGLE:
-            return sjis("\n\n縦" + std::to_string(c) + "列目に注目してください");
+            return sjis(told.stage == 1 ? "\n\n縦" + c + "列目に注目してください"
+                                        : "\n縦" + c + "列目では、" + cell + "以外では" + d +
+                                              "を入れられる場所がありません");
         case HINT_BOX_SINGLE:
-            return sjis("\n\n小領域(" + std::to_string(box_start(hint.row) + 1) + "," +
-                        std::to_string(box_start(hint.column) + 1) + ")に注目してください");
-        default:  // a row single, and the only-value hint, which names its row first
-            return sjis("\n\n横" + std::to_string(r) + "行目に注目してください");
+            return sjis(told.stage == 1 ? "\n\n小領域" + box + "に注目してください"
+                                        : "\n小領域内の" + cell + "以外では" + d +
+                                              "を入れられる場所がありません");
+        case HINT_ROW_SINGLE:
+            return sjis(told.stage == 1 ? "\n\n横" + r + "行目に注目してください"
+                                        : "\n横" + r + "行目では、" + cell + "以外では" + d +
+                                              "を入れられる場所がありません");
+        default:  // the only-value hint, which names its row first
+            return sjis(told.stage == 1 ? "\n\n横" + r + "行目に注目してください"
+                                        : "\n" + cell + "には、" + d + "以外の値を入れられません");
     }
 }
 
-TEST(HintObserver, IsToldEachHintRightBeforeItsNarration) {
+TEST(HintObserver, IsToldEachStageRightBeforeItsText) {
     rate_after_each_text = false;
     for (const char* name : {"singles.txt", "mixed_eliminations.txt", "give_up.txt"}) {
         const Board givens = puzzle_from_file(name);
-        told_hints.clear();
-        const std::string observed = narrate(givens, note_hint);
+        told_stages.clear();
+        const std::string observed = narrate(givens, note_stage);
         EXPECT_EQ(observed, narrate(givens)) << name << ": the observer changed the narration";
         Rating rating;
         rate_narration(givens, rating);
-        ASSERT_EQ(static_cast<int>(told_hints.size()), rating.hints) << name;
-        for (const ToldHint& hint : told_hints) {
-            const std::string text = first_text(hint);
-            EXPECT_EQ(observed.compare(hint.output_length, text.size(), text), 0)
-                << name << ": told (" << hint.row + 1 << "," << hint.column + 1 << ") kind "
-                << hint.kind << " before other text";
+        // Three stages a hint, then the ending.
+        ASSERT_EQ(static_cast<int>(told_stages.size()), rating.hints * 3 + 1) << name;
+        for (std::size_t i = 0; i < told_stages.size(); i++) {
+            const HintStage& told = told_stages[i].stage;
+            const bool ending = i + 1 == told_stages.size();
+            EXPECT_EQ(told.stage, ending ? 0 : static_cast<int>(i % 3) + 1) << name << " " << i;
+            EXPECT_EQ(told.kind == HINT_SOLVED || told.kind == HINT_NONE, ending)
+                << name << " " << i;
+            if (i % 3 != 0 && !ending) {
+                const HintStage& first = told_stages[i - i % 3].stage;
+                EXPECT_TRUE(told.kind == first.kind && told.row == first.row &&
+                            told.column == first.column && told.digit == first.digit)
+                    << name << ": stage " << told.stage << " of another hint";
+            }
+            const std::string text = stage_text(told);
+            EXPECT_EQ(observed.compare(told_stages[i].output_length, text.size(), text), 0)
+                << name << ": stage " << told.stage << " of (" << told.row + 1 << ","
+                << told.column + 1 << ") kind " << told.kind << " told before other text";
+        }
+    }
+    EXPECT_EQ(told_stages.back().stage.kind, HINT_NONE);  // give_up.txt ends so
+}
+
+// One turn of the narration is the whole narration's start, up to the first placement (or
+// to the closing text), with the same pauses, and places nothing.
+int pauses = 0;
+struct CountedPauses final : KeySource, OutputSink {
+    int next_key() override {
+        pauses++;
+        return ' ';
+    }
+
+    void write(const char* bytes, std::size_t length) override { narrated.append(bytes, length); }
+};
+
+TEST(NarrateNextHint, IsTheNarrationUpToItsFirstPlacement) {
+    rate_after_each_text = false;
+    for (const char* name : {"singles.txt", "box_line.txt", "hidden_pair.txt", "give_up.txt",
+                             "box_pair_give_up.txt"}) {
+        const Board givens = puzzle_from_file(name);
+        const std::string whole = narrate(givens);
+        narrated.clear();
+        pauses = 0;
+        Session session;
+        ConsoleDialogue dialogue(session);
+        CountedPauses run;
+        session.hint_dialogue = &dialogue;
+        session.key_source = &run;
+        session.output_sink = &run;
+        session.board = givens;
+        derive_candidates(session);
+        const HintKind kind = narrate_next_hint(session);
+        const std::string one = narrated;
+        ASSERT_FALSE(one.empty()) << name;
+        EXPECT_EQ(whole.compare(0, one.size(), one), 0) << name;
+        EXPECT_EQ(std::string(reinterpret_cast<const char*>(session.board.cells), 81),
+                  std::string(reinterpret_cast<const char*>(givens.cells), 81))
+            << name;
+        const std::string placement_or_ending = whole.substr(one.size());
+        if (kind == HINT_NONE) {
+            EXPECT_EQ(placement_or_ending.rfind(sjis("\n現在の局面は以下のとおりです\n"), 0), 0u)
+                << name;
+        } else {
+            ASSERT_GT(kind, 0) << name;
+            // The next turn's text starts a line of its own, and three stages had a pause
+            // before each, the search's own pauses besides.
+            EXPECT_EQ(placement_or_ending.rfind("\n", 0), 0u) << name;
+            EXPECT_GE(pauses, 3) << name;
         }
     }
 }
