@@ -53,9 +53,9 @@ MARKDOWN_RULES = ("space-between-japanese", "space-beside-mark", "line-break-in-
 
 
 # Half-width parentheses or a colon touching Japanese text: 「リンク:」「(マス9個)」. A cell
-# written as the narration writes it, 小領域(4,7), stays; so does a colon followed by a
+# written as the narration writes it, 小領域(4,7), stays, as does the key to them, (行,列); so does a colon followed by a
 # space, which introduces what follows as in 「警告: 」 and 「FILE:LINE: 」.
-CELL = re.compile(r"\((?:%\w+|\d+),(?:%\w+|\d+)\)")
+CELL = re.compile(r"\((?:%\w+|\d+|行),(?:%\w+|\d+|列)\)")
 HALF_WIDTH_MARK = re.compile(
     f"[{JAPANESE}][()]|[()][{JAPANESE}]|[{JAPANESE}]:(?! )|:[{JAPANESE}]")
 # A number, or a placeholder for one (%d, %llu, %.0f, the page's %1), then a space before
@@ -190,7 +190,7 @@ GLOSSARY = (
     ("乱数の種", ("シード",)),
     ("コーチの説明", ("ナレーション",)),
     ("メッセージ", ("エラー文", "警告文")),
-    ("場所", ("単位(?!や助数詞)",)),
+    ("場所", ("(?<!コード)単位(?!や助数詞)",)),
     ("先行入力", ("タイプアヘッド", "先打ち")),
     ("ディレクトリ", ("フォルダー?",)),
     ("読み込み処理", ("読み手",)),

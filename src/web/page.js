@@ -570,7 +570,9 @@ function pageCellName(cell) {
 
 // The coach's words, the glossary's terms in them made buttons that open their entries.
 // 数 is a term where it names a digit ("数1", "数字"), not in 数独.
-var PAGE_TERMS = ["ボックス・ライン", "小領域", "双子", "候補", "修正", "縦", "横", "数字", "数(?=\\d)"];
+var PAGE_BEFORE_DIGIT = "(?=\\d)";
+var PAGE_TERMS = ["ボックス・ライン", "小領域", "双子", "候補", "修正", "縦", "横", "数字",
+                  "数" + PAGE_BEFORE_DIGIT];
 
 function pageWriteWithTerms(element, line) {
   var pattern = new RegExp("(" + PAGE_TERMS.join("|") + ")");
