@@ -1,5 +1,6 @@
 #include "collection/puzzle_source.h"
 
+#include <cassert>
 #include <cerrno>
 #include <cstring>
 
@@ -16,7 +17,7 @@ enum FindingKind { FOUND_PUZZLE, FOUND_SHORT_LINE, FOUND_SHORT_ROWS, FOUND_BAD_R
 struct Finding {
     FindingKind kind;
     uint64_t line;       // the line it is on: a grid's first row, or its first bad row
-    uint64_t start;      // the offset of a short line from the input's start
+    uint64_t start;      // the offset of its first line (a grid's first) from the input's start
     int count;           // the cells of a short line or a bad row, the rows of a short grid
     bool text;           // a bad row: a letter among its cells
     const Board* cells;  // a puzzle's
@@ -29,7 +30,8 @@ struct GridRows {
     Board cells;
     int lines;
     uint64_t first_line;
-    uint64_t bad_line;  // the first bad row's, 0 while there is none
+    uint64_t first_start;  // the first line's offset from the input's start
+    uint64_t bad_line;     // the first bad row's, 0 while there is none
     int bad_cells;
     bool bad_text;
     bool rule_in_band;  // a rule after the first or second row: the grid rules every row
@@ -42,13 +44,14 @@ static void end_grid(GridRows& grid, FindingSink found) {
     if (grid.lines == 0) return;
     if (grid.bad_line == grid.first_line && grid.lines == 1) {
         // One line of nine cells with a letter among them, alone: a line, not a grid.
-        found({FOUND_SHORT_LINE, grid.bad_line, 0, grid.bad_cells, false, nullptr});
+        found({FOUND_SHORT_LINE, grid.bad_line, grid.first_start, grid.bad_cells, false, nullptr});
     } else if (grid.bad_line > 0) {
-        found({FOUND_BAD_ROW, grid.bad_line, 0, grid.bad_cells, grid.bad_text, nullptr});
+        found({FOUND_BAD_ROW, grid.bad_line, grid.first_start, grid.bad_cells, grid.bad_text,
+               nullptr});
     } else if (grid.lines == 9) {
-        found({FOUND_PUZZLE, grid.first_line, 0, 81, false, &grid.cells});
+        found({FOUND_PUZZLE, grid.first_line, grid.first_start, 81, false, &grid.cells});
     } else {
-        found({FOUND_SHORT_ROWS, grid.first_line, 0, grid.lines, false, nullptr});
+        found({FOUND_SHORT_ROWS, grid.first_line, grid.first_start, grid.lines, false, nullptr});
     }
     grid.lines = 0;
     grid.bad_line = 0;
@@ -62,9 +65,12 @@ static void take_grid_rule(GridRows& grid, FindingSink found) {
     if (grid.lines == 8 && !grid.rule_in_band) end_grid(grid, found);
 }
 
-static void take_grid_line(GridRows& grid, const LineState& line, uint64_t number,
+static void take_grid_line(GridRows& grid, const LineState& line, uint64_t number, uint64_t start,
                            FindingSink found) {
-    if (grid.lines == 0) grid.first_line = number;
+    if (grid.lines == 0) {
+        grid.first_line = number;
+        grid.first_start = start;
+    }
     if (line_kind(line) == LINE_ROW) {
         std::memcpy(&grid.cells.cells[grid.lines * 9], line.cells.cells, 9);
     } else if (grid.bad_line == 0) {
@@ -86,7 +92,7 @@ static LineKind sort_line(GridRows& grid, const LineState& line, uint64_t number
         return kind;
     }
     if (kind == LINE_ROW || (kind == LINE_SHORT && (grid.lines > 0 || line.cell_count == 9))) {
-        take_grid_line(grid, line, number, found);
+        take_grid_line(grid, line, number, start, found);
         return kind;
     }
     end_grid(grid, found);
@@ -101,7 +107,11 @@ static struct {
     std::FILE* input;
     const SourceSink* sink;
     FilePosition start;  // where the input began; -1 when it cannot be read again
-    uint64_t consumed;   // bytes taken from the input
+    // The part of the input whose findings are told: those whose first line starts at an
+    // offset from `part_begin` up to `part_end` (not included).
+    uint64_t part_begin;
+    uint64_t part_end;
+    uint64_t consumed;  // bytes taken from the input
 
     LineState line;
     uint64_t line_number;  // of `line`, from 1
@@ -162,8 +172,13 @@ static bool coach_reading_invents_nothing() {
     return reading.coach.cells == 81 && reading.cells_since_mark == 81;
 }
 
+static bool in_part(uint64_t start) {
+    return start >= reading.part_begin && start < reading.part_end;
+}
+
 static void report_problem(const Finding& problem) {
     const SourceSink& sink = *reading.sink;
+    if (!in_part(problem.start)) return;
     switch (problem.kind) {
         case FOUND_SHORT_LINE:
             sink.short_line(sink.context, problem.line, problem.count);
@@ -207,6 +222,8 @@ static bool relist_unheld_problems(uint64_t stop_line) {
 
     LineState line;
     uint64_t number = reading.unheld_first;
+    uint64_t line_start = reading.unheld_start;
+    uint64_t offset = reading.unheld_start;
     while (number < stop_line) {
         const std::size_t count =
             std::fread(reading.relist_buffer, 1, sizeof reading.relist_buffer, reading.input);
@@ -214,12 +231,16 @@ static bool relist_unheld_problems(uint64_t stop_line) {
         std::size_t position = 0;
         while (position < count && number < stop_line) {
             bool ended = false;
-            position +=
+            const std::size_t taken =
                 take_line_bytes(line, reading.relist_buffer + position, count - position, ended);
+            position += taken;
+            offset += taken;
             if (!ended) continue;
             if (line_kind(line) == LINE_SHORT) {
-                report_problem({FOUND_SHORT_LINE, number, 0, line.cell_count, false, nullptr});
+                report_problem(
+                    {FOUND_SHORT_LINE, number, line_start, line.cell_count, false, nullptr});
             }
+            line_start = offset;
             number++;
             line = LineState{};
         }
@@ -234,7 +255,8 @@ static bool relist_unheld_problems(uint64_t stop_line) {
 static void release_held_problems(uint64_t line) {
     const SourceSink& sink = *reading.sink;
     for (int i = 0; i < reading.held_count; i++) report_problem(reading.held[i]);
-    if (reading.unheld_count > 0 && !relist_unheld_problems(line)) {
+    if (reading.unheld_count > 0 && !relist_unheld_problems(line) &&
+        in_part(reading.unheld_start)) {
         sink.unlisted_problems(sink.context, reading.unheld_count, reading.unheld_first,
                                reading.unheld_last);
     }
@@ -246,7 +268,8 @@ static void take_finding(const Finding& finding) {
         return;
     }
     if (finding.kind == FOUND_PUZZLE) {
-        reading.sink->puzzle(reading.sink->context, finding.line, *finding.cells);
+        if (in_part(finding.start))
+            reading.sink->puzzle(reading.sink->context, finding.line, *finding.cells);
     } else {
         report_problem(finding);
     }
@@ -298,6 +321,7 @@ static void finish_input() {
     if (reading.by_lines || !reading.any_line) return;
     const SourceSink& sink = *reading.sink;
     if (coach_reading_invents_nothing()) {
+        if (!in_part(0)) return;
         sink.coach_reading(sink.context);
         sink.puzzle(sink.context, 1, reading.coach_cells);
     } else {
@@ -310,9 +334,19 @@ static std::size_t read_some() {
     return read_some_bytes(reading.input, reading.buffer, sizeof reading.buffer, reading.error);
 }
 
-int read_puzzle_source(std::FILE* input, const SourceSink& sink) {
+// Past the part's end, at a line's start and with no grid open: every finding to come
+// starts after the part.
+static bool part_read() {
+    return reading.by_lines && reading.rows.lines == 0 && reading.line_start >= reading.part_end;
+}
+
+int read_puzzle_source_part(std::FILE* input, const SourceSink& sink, uint64_t begin,
+                            uint64_t end) {
+    assert(begin <= end);
     reading.input = input;
     reading.sink = &sink;
+    reading.part_begin = begin;
+    reading.part_end = end;
     reading.start = stream_position(input);
     reading.consumed = 0;
     reading.line = LineState{};
@@ -335,7 +369,12 @@ int read_puzzle_source(std::FILE* input, const SourceSink& sink) {
         take_bytes(reading.buffer, count);
         sink.bytes_read(sink.context, reading.consumed);
         if (reading.error != 0) return reading.error;
+        if (part_read()) return 0;
     }
     finish_input();
     return 0;
+}
+
+int read_puzzle_source(std::FILE* input, const SourceSink& sink) {
+    return read_puzzle_source_part(input, sink, 0, UINT64_MAX);
 }

@@ -63,3 +63,10 @@ struct SourceSink {
 // Reads the input to its end. 0, or the errno of the read that failed; the reading
 // stops there.
 int read_puzzle_source(std::FILE* input, const SourceSink& sink);
+
+// The same, telling only what starts in one part of the input: the findings whose first
+// line (a grid's first row) starts at an offset from `begin` up to `end` (not included)
+// from the input's start. The input is read from its start, so that line numbers and
+// grids are as in the whole reading, and no further than the part's last finding.
+// Parts that follow one another tell, one after the other, what the whole reading tells.
+int read_puzzle_source_part(std::FILE* input, const SourceSink& sink, uint64_t begin, uint64_t end);

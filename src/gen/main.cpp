@@ -8,12 +8,14 @@
 #include "gen/generator.h"
 #include "gen/options.h"
 #include "gen/puzzle_set.h"
+#include "gen/try_jobs.h"
 #include "platform/exit_status.h"
 #include "platform/messages.h"
 #include "platform/platform.h"
 #include "platform/progress_line.h"
 #include "platform/standard_c.h"
 #include "platform/system.h"
+#include "platform/threads.h"
 
 // A seed that differs from run to run: the clock, and the process id for two runs that
 // start at the same moment.
@@ -98,8 +100,10 @@ int main(int argc, char** argv) {
     refuse_count_beyond_memory(options.count);
     run.count = options.count;
     run.seed = options.seeded ? options.seed : seed_from_clock();
-    RandomSource random;
-    seed_random_source(random, run.seed);
+    const TryRequest request = {options.needs, options.symmetry, options.givens, run.seed};
+    const int job_count = options.jobs > 0 ? options.jobs : processor_count();
+    // One job tries on the main thread, between the writes.
+    TryJobs* jobs = job_count > 1 ? start_try_jobs(request, job_count) : nullptr;
 
     start_progress_line();
     set_message_hook(clear_progress_line);
@@ -111,14 +115,20 @@ int main(int argc, char** argv) {
     PuzzleSet written_puzzles;
     while (run.made < run.count && stop_signal_noted() == 0) {
         Board puzzle;
+        bool fits = false;
+        if (jobs == nullptr) {
+            fits = run_try(request, run.tries, puzzle);
+        } else if (!take_try(*jobs, fits, puzzle)) {
+            continue;
+        }
         run.tries++;
-        if (try_puzzle(options.needs, options.symmetry, options.givens, random, puzzle) &&
-            add_new_puzzle(written_puzzles, puzzle)) {
+        if (fits && add_new_puzzle(written_puzzles, puzzle)) {
             write_puzzle(puzzle, options.dots);
             run.made++;
         }
         show_progress();
     }
     if (stop_signal_noted() != 0) end_stopped_run(stop_signal_noted());
+    if (jobs != nullptr) end_try_jobs(jobs);
     return EXIT_OK;
 }

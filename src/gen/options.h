@@ -13,6 +13,7 @@ struct GenOptions {
     uint64_t seed = 0;
     bool dots = false;  // "." for an empty cell instead of "0"
     int givens = 0;     // givens put back to this many; 0 leaves the puzzle minimal
+    int jobs = 0;       // tries made at once; 0 until read: one a processor
 };
 
 // Reads the arguments in order into `options`: "--name value" or "--name=value", a later

@@ -158,9 +158,9 @@ TEST(GenSeed, FirstPuzzlesOfASeedArePinned) {
         const char* first;
     } cases[] = {
         {{"--seed", "1"},
-         "020400501006050700300007000050043000032000180000620050000100005008060300407002090"},
+         "500090007076000008030001500000306200090587040003409000009700030300000720400060005"},
         {{"--seed", "1", "--needs", "box-line", "--symmetry", "none"},
-         "010002800800030056604000100207004000000010060400906003000070005300008010050090000"},
+         "096000500000040006000500210935000004100002000600000007000000300002908000004203080"},
     };
     for (const auto& c : cases) EXPECT_EQ(gen(c.args).output, std::string(c.first) + "\n");
 }
@@ -183,6 +183,25 @@ TEST(GenSeed, SameSeedSamePuzzlesAndAnotherSeedOthers) {
     for (char& c : dotted) c = c == '0' ? '.' : c;
     EXPECT_EQ(gen({"--count", "6", "--needs", "box-line", "--seed", "77", "--dots"}).output,
               dotted);
+}
+
+// Each try is seeded from the seed and its number: the jobs change nothing but the time,
+// the summary's count of tries included.
+TEST(GenSeed, AnyNumberOfJobsMakesTheSamePuzzlesInTheSameTries) {
+    const std::vector<std::string> args = {"--count", "8", "--needs", "box-line", "--seed", "21"};
+    auto with_jobs = [&](const char* jobs) {
+        std::vector<std::string> all = args;
+        all.insert(all.end(), {"--jobs", jobs});
+        return gen(all);
+    };
+    const ProgramRun one = with_jobs("1");
+    EXPECT_EQ(lines_of(one.output).size(), 8u);
+    for (const char* jobs : {"2", "3", "7"}) {
+        const ProgramRun many = with_jobs(jobs);
+        EXPECT_EQ(many.output, one.output) << jobs;
+        EXPECT_EQ(summary_of(many).tries, summary_of(one).tries) << jobs;
+        EXPECT_EQ(many.status, 0);
+    }
 }
 
 TEST(GenSeed, WithoutSeedTheSummaryNamesTheSeedThatRepeatsTheRun) {

@@ -609,7 +609,10 @@ TEST(RateInputs, OutputThatCannotBeWrittenStopsTheRunAtOnce) {
 TEST(RateOptions, HelpVersionUnknownOptionsAndDoubleDash) {
     const ProgramRun help = rate({"--help"});
     EXPECT_EQ(help.status, 0);
-    EXPECT_EQ(help.output.rfind("usage: masumekuri-rate [FILE]...\n", 0), 0u) << help.output;
+    EXPECT_EQ(help.output.rfind(
+                  "usage: masumekuri-rate [--jobs N] [--part K/N] [--summary-only] [FILE]...\n", 0),
+              0u)
+        << help.output;
     EXPECT_EQ(help.errors, "");
 
     // The project's version, as the coach prints it; no input is read.
