@@ -121,17 +121,20 @@ static void write_row(const char* source, uint64_t line, const Board& cells, con
     write_standard_output(tail, length);
 }
 
-// The rows of the puzzles the jobs have rated, in order: all of them with `all`, else
-// those rated already.
+// The row of the oldest puzzle the jobs have, once it is rated (with `wait`, waiting a
+// tenth of a second at most); false when it is not rated yet.
+static bool write_oldest_row(bool wait) {
+    const RatedPuzzle* rated = take_rated_puzzle(*run.jobs, wait);
+    if (rated != nullptr) write_row(rated->source, rated->line, rated->cells, rated->rating);
+    end_run_if_stop_noted();
+    return rated != nullptr;
+}
+
+// The rows of the puzzles the jobs have, in order: all of them with `all`, else those
+// rated already.
 static void write_rated_rows(bool all) {
     while (!rating_queue_empty(*run.jobs)) {
-        const RatedPuzzle* rated = take_rated_puzzle(*run.jobs, all);
-        if (rated != nullptr) {
-            write_row(rated->source, rated->line, rated->cells, rated->rating);
-        } else if (!all) {
-            return;
-        }
-        end_run_if_stop_noted();
+        if (!write_oldest_row(all) && !all) return;
     }
 }
 
@@ -143,11 +146,7 @@ static void rate_and_write(void*, uint64_t line, const Board& cells) {
         end_run_if_stop_noted();
         return;
     }
-    while (rating_queue_full(*run.jobs)) {
-        const RatedPuzzle* rated = take_rated_puzzle(*run.jobs, true);
-        if (rated != nullptr) write_row(rated->source, rated->line, rated->cells, rated->rating);
-        end_run_if_stop_noted();
-    }
+    while (rating_queue_full(*run.jobs)) write_oldest_row(true);
     queue_puzzle(*run.jobs, run.input.source, line, cells);
     write_rated_rows(false);
 }
