@@ -31,7 +31,14 @@ add_summaries() {
              END { for (i = 1; i <= n; i++) printf "%d%s", sum[i], i < n ? "," : "\n" }'
 }
 
-for file in "$@"; do
+# Beyond the 1024 short lines held back before the first puzzle, a file is read again to
+# list the rest: a file that starts with 1100 of them, then a grid and puzzles.
+held=$work/held_back.txt
+for i in $(seq 1100); do echo "1234 $i"; done >"$held"
+sed -n 1,9p "$(dirname "$0")/../../puzzles/singles.txt" >>"$held"
+grep -E '^[0-9.]{81}' "$1" | head -n 40 >>"$held"
+
+for file in "$@" "$held"; do
     name=$(basename "$file")
     "$rate" --jobs 1 "$file" >"$work/whole" 2>"$work/whole.err"
     whole_status=$?
