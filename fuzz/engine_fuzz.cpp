@@ -46,7 +46,6 @@ void load_position() {
         const uint8_t given = byte < input_size ? (input[byte] >> (i % 8)) & 1 : 1;
         candidates.flags[i] = derived ? (candidates.flags[i] & given) : given;
     }
-    count_candidates(tested);  // the flags were set here, not by the engine
 }
 
 int no_terminal() {

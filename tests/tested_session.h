@@ -63,35 +63,28 @@ inline int read_cells(int (*next_byte)(), CellReader& reader) {
 }
 
 // --- Engine
-// The tests set flags by hand; the finders read the counts, made again from the flags here.
 
 inline int find_column_single(int& row, int& column, int& digit) {
-    count_candidates(tested);
     return find_column_single(tested, row, column, digit);
 }
 
 inline int find_row_single(int& row, int& column, int& digit) {
-    count_candidates(tested);
     return find_row_single(tested, row, column, digit);
 }
 
 inline int find_box_single(int& row, int& column, int& digit) {
-    count_candidates(tested);
     return find_box_single(tested, row, column, digit);
 }
 
 inline int find_only_value(int& row, int& column, int& digit) {
-    count_candidates(tested);
     return find_only_value(tested, row, column, digit);
 }
 
 inline HintKind find_single(int& row, int& column, int& digit) {
-    count_candidates(tested);
     return find_single(tested, row, column, digit);
 }
 
 inline HintKind find_hint(int& row, int& column, int& digit) {
-    count_candidates(tested);
     return find_hint(tested, row, column, digit);
 }
 

@@ -14,7 +14,7 @@ int strike_row_segment(Engine& engine, int count, int row, int first_column, int
     if (count <= 0) return 0;
     for (int c = first_column; c < first_column + 3; c++) {
         note_strike(engine, row, c, digit);
-        strike_candidate(engine, row, c, digit);
+        flag_at(engine, row, c, digit) = 0;
     }
     return 1;
 }
@@ -23,7 +23,7 @@ int strike_column_segment(Engine& engine, int count, int first_row, int column, 
     if (count <= 0) return 0;
     for (int r = first_row; r < first_row + 3; r++) {
         note_strike(engine, r, column, digit);
-        strike_candidate(engine, r, column, digit);
+        flag_at(engine, r, column, digit) = 0;
     }
     return 1;
 }

@@ -93,26 +93,19 @@ UnitCells box_cells(PuzzleState& state, int top, int left) {
     return unit;
 }
 
-// A unit's scan strikes through its cells' flags alone, so the counts are made again
-// after one that struck: rarely, once an elimination.
-static int eliminate_pairs_in(Engine& engine, const UnitCells& unit) {
-    const int struck = eliminate_unit_pairs(unit, engine.current_report, engine.current_strikes);
-    if (struck > 0) count_candidates(engine);
-    return struck;
-}
-
 int eliminate_hidden_pairs(Engine& engine) {
     EliminationReport& report = engine.current_report;
-    engine.current_strikes = {};
+    StrikeRecord& record = engine.current_strikes;
+    record = {};
     for (int n = 0; n < 9; n++) {
-        if (eliminate_pairs_in(engine, column_cells(engine, n)) > 0) {
+        if (eliminate_unit_pairs(column_cells(engine, n), report, record) > 0) {
             report.kind = REPORT_COLUMN_PAIR;
             report.index_b = static_cast<int8_t>(n);
             return 1;
         }
     }
     for (int n = 0; n < 9; n++) {
-        if (eliminate_pairs_in(engine, row_cells(engine, n)) > 0) {
+        if (eliminate_unit_pairs(row_cells(engine, n), report, record) > 0) {
             report.kind = REPORT_ROW_PAIR;
             report.index_a = static_cast<int8_t>(n);
             return 1;
@@ -120,7 +113,7 @@ int eliminate_hidden_pairs(Engine& engine) {
     }
     for (int top = 0; top < 9; top += 3) {
         for (int left = 0; left < 9; left += 3) {
-            if (eliminate_pairs_in(engine, box_cells(engine, top, left)) > 0) {
+            if (eliminate_unit_pairs(box_cells(engine, top, left), report, record) > 0) {
                 report.kind = REPORT_BOX_PAIR;
                 report.index_a = static_cast<int8_t>(top);
                 report.index_b = static_cast<int8_t>(left);

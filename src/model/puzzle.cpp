@@ -2,44 +2,6 @@
 
 #include <cstring>
 
-static int box_of(int row, int column) {
-    return row / 3 * 3 + column / 3;
-}
-
-static CandidateCounts counts_of(const CandidateGrid& grid) {
-    CandidateCounts counts = {};
-    for (int row = 0; row < 9; row++) {
-        for (int column = 0; column < 9; column++) {
-            for (int digit = 0; digit < 9; digit++) {
-                const uint8_t flag = grid.flags[row * 81 + column * 9 + digit];
-                counts.column[column * 9 + digit] += flag;
-                counts.row[row * 9 + digit] += flag;
-                counts.box[digit * 9 + box_of(row, column)] += flag;
-            }
-        }
-    }
-    return counts;
-}
-
-void count_candidates(PuzzleState& state) {
-    state.counts = counts_of(state.candidates);
-}
-
-bool counts_agree(const PuzzleState& state) {
-    const CandidateCounts counts = counts_of(state.candidates);
-    return std::memcmp(&counts, &state.counts, sizeof counts) == 0;
-}
-
-// No branch on the flag: whether a cell still holds a digit is anyone's guess.
-void strike_candidate(PuzzleState& state, int row, int column, int digit) {
-    uint8_t& flag = flag_at(state, row, column, digit);
-    const uint8_t was = flag;
-    flag = 0;
-    state.counts.column[column * 9 + digit] -= was;
-    state.counts.row[row * 9 + digit] -= was;
-    state.counts.box[digit * 9 + box_of(row, column)] -= was;
-}
-
 void derive_cell_candidates(PuzzleState& state, int row, int column) {
     uint8_t* flags = &flag_at(state, row, column, 0);
     const bool filled = cell_at(state, row, column) >= 0;
@@ -57,19 +19,21 @@ void derive_cell_candidates(PuzzleState& state, int row, int column) {
             if (cell_at(state, r, c) >= 0) flags[cell_at(state, r, c)] = 0;
         }
     }
-    count_candidates(state);
 }
 
 // Clears the digit's flag in every cell of the row, the column and the box of a cell.
 static void strike_from_units(PuzzleState& state, int row, int column, int digit) {
-    const int top = box_start(row);
-    const int left = box_start(column);
+    // The nine cells of a box, as flag offsets from its top-left cell.
+    static const int box_offsets[9] = {0, 9, 18, 81, 90, 99, 162, 171, 180};
+    uint8_t* const in_column = &flag_at(state, 0, column, digit);
+    uint8_t* const in_row = &flag_at(state, row, 0, digit);
+    uint8_t* const in_box = &flag_at(state, box_start(row), box_start(column), digit);
     // Runs for every placement; -O2 would not unroll it.
 #pragma GCC unroll 9
     for (int i = 0; i < 9; i++) {
-        strike_candidate(state, i, column, digit);
-        strike_candidate(state, row, i, digit);
-        strike_candidate(state, top + i / 3, left + i % 3, digit);
+        in_column[i * 81] = 0;
+        in_row[i * 9] = 0;
+        in_box[box_offsets[i]] = 0;
     }
 }
 
@@ -92,6 +56,10 @@ struct FlagBytes {
 
 // The bit of a cell's digit, 0 for an empty cell: entry cell + 1, as a cell is -1..8.
 static const uint16_t bit_of_cell[10] = {0, 1, 2, 4, 8, 16, 32, 64, 128, 256};
+
+static int box_of(int row, int column) {
+    return row / 3 * 3 + column / 3;
+}
 
 // Fills in the digits of each unit and returns those that stand twice in a unit. No branch
 // on a cell's digit: whether a cell holds one is no more predictable than a coin. Each
@@ -145,12 +113,11 @@ void derive_candidates(PuzzleState& state) {
             flags[8] = static_cast<uint8_t>(digits >> 8);
         }
     }
-    count_candidates(state);
 }
 
 void place_digit(PuzzleState& state, int row, int column, int digit) {
     cell_at(state, row, column) = static_cast<int8_t>(digit);
-    for (int d = 0; d < 9; d++) strike_candidate(state, row, column, d);
+    std::memset(&flag_at(state, row, column, 0), 0, 9);
     strike_from_units(state, row, column, digit);
 }
 

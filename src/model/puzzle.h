@@ -22,24 +22,11 @@ struct CandidateGrid {
     uint8_t flags[729];
 };
 
-// How many cells of each unit hold each digit as a candidate, kept with the flags by every
-// operation below, each unit kind in the order its finder of singles scans it. Sixteen
-// counts are read at once: the tail past the 81st stays 0.
-//
-//   column[column * 9 + digit]     row[row * 9 + digit]     box[digit * 9 + box]
-//   (a box counted 0..8 in reading order)
-struct CandidateCounts {
-    uint8_t column[96];
-    uint8_t row[96];
-    uint8_t box[96];
-};
-
-// The tables of one position, kept together; every operation below takes the position
-// it works on. Code that writes flags itself recounts them with count_candidates.
+// The two tables of one position, kept together; every operation below takes the position
+// it works on.
 struct PuzzleState {
     Board board;
     CandidateGrid candidates;
-    CandidateCounts counts;
 };
 
 inline int8_t& cell_at(PuzzleState& state, int row, int column) {
@@ -62,13 +49,6 @@ inline const uint8_t& flag_at(const PuzzleState& state, int row, int column, int
 inline int box_start(int line) {
     return line / 3 * 3;
 }
-
-// The counts made again from the flags.
-void count_candidates(PuzzleState& state);
-// Whether the counts are those of the flags.
-bool counts_agree(const PuzzleState& state);
-// Clears one flag, when set, and counts it out.
-void strike_candidate(PuzzleState& state, int row, int column, int digit);
 
 void derive_cell_candidates(PuzzleState& state, int row, int column);
 void derive_candidates(PuzzleState& state);

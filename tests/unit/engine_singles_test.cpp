@@ -8,11 +8,9 @@
 
 namespace {
 
-// A finder run on the tested position, whose flags the fixtures set by hand: the counts
-// the finders read are made from them first.
+// A finder run on the tested position.
 template <typename Result>
 Found run(Result (*finder)(const PuzzleState&, int&, int&, int&)) {
-    count_candidates(tested);
     Found found = {0, kSentinel, kSentinel, kSentinel};
     found.kind = finder(tested, found.row, found.column, found.digit);
     return found;
