@@ -13,7 +13,7 @@ install_needed
 cmake -S . -B build-fuzz -DCMAKE_CXX_COMPILER="$CLANG_CXX" -DMASUMEKURI_FUZZ=ON \
     -DMASUMEKURI_SANITIZE=ON -DBUILD_TESTING=OFF -DMASUMEKURI_WERROR=ON
 cmake --build build-fuzz -j"$(nproc)" --target fuzz_puzzle_reader fuzz_engine fuzz_rate_reader \
-    fuzz_solver
+    fuzz_reader_layouts fuzz_solver
 
 # New inputs go to a scratch directory; the seeds in fuzz/corpus stay as they are.
 scratch=$(mktemp -d)
@@ -36,4 +36,5 @@ run() {  # target, runs, seconds
 run puzzle_reader 500000 10
 run engine 5000 20
 run rate_reader 200000 10
+run reader_layouts 100000 10
 run solver 20000 20

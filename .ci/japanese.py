@@ -5,19 +5,24 @@ Japanese puts no space between words, yet roff joins two source lines with one, 
 does Markdown inside a paragraph: a sentence split across lines reads with a gap in it.
 In a manual page as man renders it, a line must also not start with a closing mark
 (。、）」...) nor end with an opening one (（「...), must fit the page (a wide character
-takes two columns), and no paragraph, and no line before a break inside a paragraph or a
-list item, may end with a line of one or two Japanese characters (「す。」 alone). In
-Markdown source, a paragraph or a list item must stay on one line. Every file, and each
-translation in a catalogue, must use the terms of the glossary, not the variants they
-replace.
+takes two columns), and no paragraph, no line before a break inside a paragraph or a
+list item, and no tag of an item, may end with a line of one or two Japanese characters
+(「す。」 alone). In Markdown source, a paragraph or a list item must stay on one line.
+Every file, each translation in a catalogue and each of the page's words must use the
+terms of the glossary, not the variants they replace. What the programs and the page show (a
+catalogue's translations, the page's words) writes its marks full-width beside Japanese
+text, and puts no space between a number and its counter.
 
     japanese.py [--broken] [--page LABEL COLUMNS FILE]... [--markdown FILE]...
-                [--glossary FILE]...
+                [--glossary FILE]... [--messages FILE]...
 
 --page takes a page as rendered by man at COLUMNS, --markdown a Markdown source,
 --glossary a file searched for the glossary's variants: Markdown, a page's roff source or
-a catalogue (.po). Each finding is one line, LABEL:LINE: [rule] text; the status is 1
-when there is one. With --broken every input is a sample of faults: each must trip every
+a catalogue (.po). --messages takes a catalogue or the web page's words (a script's
+string literals, an HTML file's text and attribute values): searched for the glossary's
+variants as --glossary is, and checked for half-width marks and counters (in a
+catalogue, the counters of its C formats only: --help keeps the documents' spacing).
+Each finding is one line, LABEL:LINE: [rule] text; the status is 1 when there is one. With --broken every input is a sample of faults: each must trip every
 rule that applies to it, and the samples together every variant of the glossary, and the
 status is 1 when one does not, so that a check that finds nothing cannot pass.
 """
@@ -39,11 +44,35 @@ MARKS = OPENING + CLOSING.replace("ー", "")
 # between a tag and its text.
 JOIN = "(?<! ) (?! )"
 SPACE_BETWEEN = re.compile(f"[{JAPANESE}]{JOIN}[{JAPANESE}]")
-SPACE_BESIDE_MARK = re.compile(f"[{MARKS}]{JOIN}|{JOIN}[{MARKS}]")
+# A space after a half-width colon stays, also before a mark: 「（指定された値: 「x」）」.
+SPACE_BESIDE_MARK = re.compile(f"[{MARKS}]{JOIN}|(?<![ :]) (?! )[{MARKS}]")
 
 PAGE_RULES = ("space-between-japanese", "space-beside-mark", "line-start", "line-end",
-              "too-wide", "short-last-line", "short-line-before-break")
+              "too-wide", "short-last-line", "short-line-before-break", "short-tag-line")
 MARKDOWN_RULES = ("space-between-japanese", "space-beside-mark", "line-break-in-paragraph")
+
+
+# Half-width parentheses or a colon touching Japanese text: 「リンク:」「(マス9個)」. A cell
+# written as the narration writes it, 小領域(4,7), stays; so does a colon followed by a
+# space, which introduces what follows as in 「警告: 」 and 「FILE:LINE: 」.
+CELL = re.compile(r"\((?:%\w+|\d+),(?:%\w+|\d+)\)")
+HALF_WIDTH_MARK = re.compile(
+    f"[{JAPANESE}][()]|[()][{JAPANESE}]|[{JAPANESE}]:(?! )|:[{JAPANESE}]")
+# A number, or a placeholder for one (%d, %llu, %.0f, the page's %1), then a space before
+# its counter: the programs write 「81マス」「20問」, as the narration does.
+COUNTER = re.compile(r"(?:\d|%(?:\.\d+)?(?:ll)?[duf]|%\d) "
+                     r"(?:個|問|行|列|マス|桁|件|回|秒|ミリ秒|バイト|ページ|文字|つ)")
+MESSAGE_RULES = ("half-width-mark", "counter-space")
+
+
+def message_faults(texts):
+    """Yields (line number, rule, text) for what a program or the page shows: (number,
+    text, whether it is a message with numbers in it) each."""
+    for number, text, counted in texts:
+        if HALF_WIDTH_MARK.search(CELL.sub("", text)):
+            yield number, "half-width-mark", text
+        if counted and COUNTER.search(text):
+            yield number, "counter-space", text
 
 
 def spacing_faults(text):
@@ -63,7 +92,8 @@ def indent(line):
 
 
 # One or two Japanese characters and the closing marks after them: on the last line of a
-# paragraph (a blank or a less indented line follows), a remnant such as 「す。」.
+# paragraph (a blank or a less indented line follows) or of a tag (its text follows, more
+# indented), a remnant such as 「す。」.
 SHORT_LINE = re.compile(f"[{JAPANESE}]{{1,2}}[{CLOSING}]*")
 
 
@@ -86,6 +116,10 @@ def page_faults(lines, width):
             elif indent(following) == indent(line):
                 # A line broken on purpose (.br) inside a paragraph or a list item.
                 yield number, "short-line-before-break", line
+            elif indent(line) > 0:
+                # The tag of a .TP item, wrapped above its indented text (not a
+                # section's heading, which starts the line).
+                yield number, "short-tag-line", line
 
 
 FENCE = re.compile(r"\s*(```|~~~)")
@@ -154,7 +188,7 @@ GLOSSARY = (
     ("自動回答", ("自動解答", "自動モード")),
     ("点対称（180 度回転対称）", ("半回転対称", "(?<!180 度)回転対称")),
     ("乱数の種", ("シード",)),
-    ("説明", ("ナレーション",)),
+    ("コーチの説明", ("ナレーション",)),
     ("メッセージ", ("エラー文", "警告文")),
     ("場所", ("単位(?!や助数詞)",)),
     ("先行入力", ("タイプアヘッド", "先打ち")),
@@ -171,6 +205,8 @@ GLOSSARY = (
     ("コンピューター、バッファー、コンパイラー、ユーザー、ビューアー、ブラウザー",
      ("コンピュータ(?!ー)", "バッファ(?!ー)", "コンパイラ(?!ー)", "ユーザ(?!ー)",
       "ビューア(?!ー)", "ブラウザ(?!ー)")),
+    ("ほかの、ほかに", ("(?<!その)他[のに]",)),
+    ("重複", ("重な[らりるれろっ]",)),
     ("ディレクトリ、ライブラリ、メモリ、バイナリ",
      ("ディレクトリー", "ライブラリー", "メモリー", "バイナリー")),
 )
@@ -211,21 +247,50 @@ def page_source_texts(lines):
 PO_STRING = re.compile(r'^(?:msgstr(?:\[\d+\])?\s+)?"(.*)"\s*$')
 
 
-def catalogue_texts(lines):
-    """A catalogue's translations, each joined from its quoted pieces, at its first line."""
-    start, pieces = None, []
+def catalogue_entries(lines):
+    """A catalogue's translations, each joined from its quoted pieces, at its first line,
+    with whether its entry is a C format (a message with numbers in it, not --help)."""
+    start, pieces, formatted = None, [], False
     for number, line in enumerate(lines + [""], 1):
+        if line.startswith("#,"):
+            formatted = "c-format" in line
         if line.startswith("msgstr"):
             if pieces:
-                yield start, "".join(pieces)
+                yield start, "".join(pieces), formatted
             start, pieces = number, []
         elif not line.startswith('"'):
             if pieces:
-                yield start, "".join(pieces)
+                yield start, "".join(pieces), formatted
+                formatted = False
             start, pieces = None, []
             continue
         if start is not None:
             pieces.append(PO_STRING.match(line).group(1).replace("\\n", "\n"))
+
+
+def catalogue_texts(lines):
+    return ((number, text) for number, text, _ in catalogue_entries(lines))
+
+
+SCRIPT_STRING = re.compile(r'"((?:[^"\\]|\\.)*)"')
+HTML_WORDS = re.compile(r'>([^<]+)<|="([^"]*)"')
+
+
+def page_word_texts(path, lines):
+    """The web page's words in Japanese: a script's string literals, an HTML file's text
+    and attribute values; every one of them shown as a program's words are."""
+    pattern = SCRIPT_STRING if path.endswith(".js") else HTML_WORDS
+    for number, line in enumerate(lines, 1):
+        for match in pattern.finditer(line):
+            text = next(group for group in match.groups() if group is not None)
+            if re.search(f"[{JAPANESE}]", text):
+                yield number, text, True
+
+
+def message_texts(path, lines):
+    if path.endswith(".po"):
+        return catalogue_entries(lines)
+    return page_word_texts(path, lines)
 
 
 def glossary_texts(path, lines):
@@ -248,6 +313,7 @@ def main():
                         metavar=("LABEL", "COLUMNS", "FILE"))
     parser.add_argument("--markdown", action="append", default=[], metavar="FILE")
     parser.add_argument("--glossary", action="append", default=[], metavar="FILE")
+    parser.add_argument("--messages", action="append", default=[], metavar="FILE")
     arguments = parser.parse_args()
     sys.stdout.reconfigure(encoding="utf-8")
 
@@ -257,11 +323,17 @@ def main():
         inputs.append((label, PAGE_RULES, list(page_faults(read_lines(path), width))))
     for path in arguments.markdown:
         inputs.append((path, MARKDOWN_RULES, list(markdown_faults(read_lines(path)))))
+    glossary_inputs = [(path, glossary_texts(path, read_lines(path)))
+                       for path in arguments.glossary]
+    for path in arguments.messages:
+        texts = list(message_texts(path, read_lines(path)))
+        inputs.append((path, MESSAGE_RULES, list(message_faults(texts))))
+        glossary_inputs.append((path, [(number, text) for number, text, _ in texts]))
 
     failed = False
     tripped_variants = set()
-    for path in arguments.glossary:
-        findings = list(glossary_faults(glossary_texts(path, read_lines(path))))
+    for path, texts in glossary_inputs:
+        findings = list(glossary_faults(texts))
         for number, variant, term, found, words in findings:
             print(f"{path}:{number}: [glossary] {term}, not 「{found}」: …{words.strip()}…")
             tripped_variants.add(variant)

@@ -5,9 +5,11 @@
 # opening ones ending it, lines wider than the page, a paragraph or a line before a break
 # ending in a line of one or two characters at 80 columns, line breaks inside a Markdown
 # paragraph). At 60 columns the examples may run over: the page is checked there without
-# them. README.ja.md, the pages' sources and the catalogue (which holds the sheet's words
-# too) are searched for the variants the glossary replaces. A sample with every fault
-# goes through the same steps first and must trip every rule and every variant.
+# them. README.ja.md, the pages' sources, the catalogue (which holds the sheet's words
+# too) and the web page's words are searched for the variants the glossary replaces; the
+# catalogue and the page's words are also checked for half-width marks beside Japanese
+# and for a number spaced from its counter. A sample with every fault goes through the
+# same steps first and must trip every rule and every variant.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -27,18 +29,24 @@ trap 'rm -rf "$work"' EXIT
 localedef -i ja_JP -f UTF-8 "$work/ja_JP.UTF-8"
 export LOCPATH=$work
 
-# check [--broken] MARKDOWN CATALOGUE PAGE...: each page rendered at both widths, as man
-# shows it in a pipe (man strips the bold and underline), and anything man says on
-# standard error is a fault too. The narrower rendering leaves out the examples (.EX to
-# .EE). The Markdown, the catalogue and the pages' sources are searched for the glossary.
+# check [--broken] MARKDOWN PAGE...: each page rendered at both widths, as man shows it
+# in a pipe (man strips the bold and underline), and anything man says on standard error
+# is a fault too. The narrower rendering leaves out the examples (.EX to .EE). The
+# Markdown and the pages' sources are searched for the glossary; the files in the array
+# `shown`, what the programs and the web page show (a catalogue, scripts, HTML), for the
+# glossary and the rules of shown words.
 check() {
     local arguments=()
     if [ "$1" = --broken ]; then
         arguments+=(--broken)
         shift
     fi
-    arguments+=(--markdown "$1" --glossary "$1" --glossary "$2")
-    shift 2
+    arguments+=(--markdown "$1" --glossary "$1")
+    shift
+    local file
+    for file in "${shown[@]}"; do
+        arguments+=(--messages "$file")
+    done
     local page width source rendered label
     for page in "$@"; do
         arguments+=(--glossary "$page")
@@ -70,17 +78,19 @@ check() {
 }
 
 echo "+ the broken sample trips every rule"
-check --broken .ci/japanese-broken/README.md .ci/japanese-broken/broken.po \
-    .ci/japanese-broken/broken.6 >"$work/broken" || {
+shown=(.ci/japanese-broken/broken.po .ci/japanese-broken/broken.js
+    .ci/japanese-broken/broken.html)
+check --broken .ci/japanese-broken/README.md .ci/japanese-broken/broken.6 >"$work/broken" || {
     cat "$work/broken"
     exit 1
 }
 echo "$(wc -l <"$work/broken") faults found in the broken sample"
 
-echo "+ README.ja.md, the Japanese manual pages and po/ja.po"
+echo "+ README.ja.md, the Japanese manual pages, po/ja.po and the web page's words"
 shopt -s nullglob
 pages=(doc/man/ja/*)
 shopt -u nullglob
 [ ${#pages[@]} -gt 0 ] || { echo "no page under doc/man/ja" >&2; exit 1; }
-check README.ja.md po/ja.po "${pages[@]}"
-echo "README.ja.md, po/ja.po and ${#pages[@]} pages at 80 and 60 columns: clean"
+shown=(po/ja.po src/web/*.js src/web/*.html)
+check README.ja.md "${pages[@]}"
+echo "README.ja.md, po/ja.po, the page's words and ${#pages[@]} pages at 80 and 60 columns: clean"

@@ -85,6 +85,7 @@ DESTDIR="$work/stage" cmake --install build-package >/dev/null
 (cd "$work/stage" && find . -type f | sed 's|^\./||' | sort) >"$work/installed"
 (cd "$work/stage" && find . | sort)
 for file in usr/games/masumekuri usr/games/masumekuri-rate usr/games/masumekuri-gen usr/games/masumekuri-sheet \
+    usr/games/masumekuri-print \
     usr/share/man/man6/masumekuri.6 usr/share/man/ja/man6/masumekuri.6 \
     usr/share/man/man6/masumekuri-rate.6 usr/share/man/ja/man6/masumekuri-rate.6 \
     usr/share/man/man6/masumekuri-gen.6 usr/share/man/ja/man6/masumekuri-gen.6 \

@@ -9,14 +9,17 @@ need() {
 }
 
 # What every script that builds and runs the program needs: the build, the Shift_JIS
-# texts (iconv), the message catalogues (msgfmt) and runs without a controlling terminal
-# (setsid).
+# texts (iconv), the message catalogues (msgfmt), runs without a controlling terminal
+# (setsid) and the sheets' QR codes (libqrencode).
 need_build_tools() {
     need cmake command -v cmake
     need g++ command -v g++
     need libc-bin command -v iconv
     need gettext command -v msgfmt
     need util-linux command -v setsid
+    # QR codes on the sheets (masumekuri-sheet --page-url), found through pkg-config.
+    need pkg-config command -v pkg-config
+    need libqrencode-dev pkg-config --exists libqrencode
 }
 
 # The clang that the checked builds (sanitize.sh, fuzz.sh) use: Debian's clang-N packages

@@ -1,11 +1,14 @@
 #!/usr/bin/env bash
 # Lesson sheets printed as a teacher prints them: twelve box-line puzzles made by
-# masumekuri-gen, written by masumekuri-sheet, printed to PDF by headless Chromium. Checks
-# the page counts (6 a page with and without answers, 1 a page), that every puzzle and
-# answer is on the page it belongs to (so none was split or pushed on), the title and the
-# name line on every page of puzzles and not on the answers', no label on the puzzle pages
-# with --no-labels, a long title whole on its two lines, the Japanese words under
-# ja_JP.UTF-8, and that page 1 is not blank. Page 1, rendered,
+# masumekuri-gen, written by masumekuri-sheet, printed to PDF by masumekuri-print (headless
+# Chromium), as root and as a user, with nothing on the terminal. Checks the page counts
+# (6 puzzles a page with and without answers, 1 a page; the answers 6 a page), that every
+# puzzle and answer is on the page it belongs to (so none was split or pushed on), the
+# title and the name line on every page of puzzles, the title on the answers', no label on
+# the puzzle pages with --no-labels, a long title whole on its two lines, the sizes on the
+# paper (the name line's blanks at least 35 mm at every --per-page, cells of 12 mm at 1
+# and 2 a page), every QR code of --page-url read back by zbarimg from the printed page,
+# the Japanese words under ja_JP.UTF-8, and that page 1 is not blank. Page 1, rendered,
 # stays in the build folder as sheet-page1.png (and sheet-page1.ja.png) to look at.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -14,6 +17,7 @@ cd "$(dirname "$0")/.."
 need_build_tools
 need chromium command -v chromium
 need poppler-utils command -v pdftoppm
+need zbar-tools command -v zbarimg
 need fonts-noto-cjk test -d /usr/share/fonts/opentype/noto
 need python3 command -v python3
 need locales test -f /usr/share/i18n/locales/ja_JP
@@ -21,6 +25,8 @@ install_needed
 
 [ -f build/CMakeCache.txt ] || cmake -S . -B build -DMASUMEKURI_WERROR=ON >/dev/null
 cmake --build build -j"$(nproc)" --target masumekuri-gen masumekuri-sheet >/dev/null
+grep -q '^QRENCODE_FOUND:INTERNAL=1' build/CMakeCache.txt || cmake -S . -B build >/dev/null
+cmake --build build -j"$(nproc)" --target masumekuri-sheet >/dev/null
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -33,20 +39,17 @@ fail() {
     exit 1
 }
 
-# print NAME [SHEET OPTIONS]: the sheet as $work/NAME.html and $work/NAME.pdf. Chromium
-# prints without its own header and footer, so that no text on the page comes from it.
+# print NAME [SHEET OPTIONS]: the sheet as $work/NAME.html and $work/NAME.pdf, printed by
+# masumekuri-print, which must say nothing when it succeeds.
 print() {
     local name=$1
     shift
     ./build/masumekuri-sheet "$@" "$work/lesson.txt" >"$work/$name.html"
-    local profile
-    profile=$(mktemp -d)
-    timeout 180 chromium --headless --no-sandbox --disable-gpu --disable-background-networking \
-        --disable-component-update --disable-sync --no-first-run --user-data-dir="$profile" \
-        --no-pdf-header-footer --print-to-pdf="$work/$name.pdf" "file://$work/$name.html" \
-        >"$work/$name.chromium.log" 2>&1 || { cat "$work/$name.chromium.log" >&2; fail "$name: chromium failed"; }
-    rm -rf "$profile"
-    [ -s "$work/$name.pdf" ] || fail "$name: chromium wrote no PDF"
+    ./build/masumekuri-print "$work/$name.html" >"$work/$name.print.log" 2>&1 ||
+        { cat "$work/$name.print.log" >&2; fail "$name: masumekuri-print failed"; }
+    [ ! -s "$work/$name.print.log" ] ||
+        { cat "$work/$name.print.log" >&2; fail "$name: masumekuri-print said more than nothing"; }
+    [ -s "$work/$name.pdf" ] || fail "$name: no PDF"
 }
 
 pages() {
@@ -58,7 +61,7 @@ page_text() {
 }
 
 # expect_pages NAME COUNT PER_PAGE CAPTION: COUNT pages, and on each puzzle page (and each
-# answer page after them) the captions of exactly the figures it should hold. CAPTION is
+# answer page after them, six a page) the captions of exactly the figures it should hold. CAPTION is
 # a printf format for the caption of figure N, as an extended regular expression.
 expect_pages() {
     local name=$1 count=$2 per_page=$3 caption=$4
@@ -69,7 +72,7 @@ expect_pages() {
         for number in $(seq 1 12); do
             expected_page=$(((number - 1) / per_page + 1))
             if [ "$page" -gt $((12 / per_page)) ]; then
-                expected_page=$((expected_page + 12 / per_page))
+                expected_page=$(((number - 1) / 6 + 1 + 12 / per_page))
             fi
             # shellcheck disable=SC2059
             if grep -qE "$(printf "$caption" "$number")([^0-9]|\$)" <<<"$text"; then
@@ -88,14 +91,16 @@ expect_pages sheet 4 6 'No\\. %d'
 print no-answers --title "$title" --no-answers
 expect_pages no-answers 2 6 'No\\. %d'
 print one-a-page --per-page 1
-expect_pages one-a-page 24 1 'No\\. %d'
+expect_pages one-a-page 14 1 'No\\. %d'
 
 for page in 1 2; do
-    page_text sheet "$page" | grep -qF "$title" || fail "the title is not on page $page"
+    grep -qF "$title" <<<"$(page_text sheet "$page")" || fail "the title is not on page $page"
 done
-page_text sheet 3 | grep -qF "$title" && fail "the title is on page 3, the answers'"
-page_text sheet 3 | grep -qF "First box-line:" || fail "no first step said on page 3, the answers'"
-echo "the title heads every page of puzzles; the answers say their first step"
+for page in 3 4; do
+    grep -qF "Answers: $title" <<<"$(page_text sheet "$page")" || fail "the answers' title is not on page $page"
+done
+grep -qF "First box-line:" <<<"$(page_text sheet 3)" || fail "no first step said on page 3, the answers'"
+echo "the title heads every page of puzzles and of answers; the answers say their first step"
 
 # A class's sheet: the title and the name line on every page of puzzles, and no label.
 print class --title "$title" --name-line name,class,date --no-labels
@@ -106,7 +111,7 @@ for page in 1 2; do
     grep -qE 'Name +Class +Date' <<<"$text" || fail "class: no name line on page $page"
     grep -qF "Box-line elimination" <<<"$text" && fail "class: a label on page $page"
 done
-page_text class 3 | grep -qF "Name" && fail "class: a name line on page 3, the answers'"
+grep -qF "Name" <<<"$(page_text class 3)" && fail "class: a name line on page 3, the answers'"
 echo "class: the title and the name line on every page of puzzles, and no label"
 
 # A title of 80 columns, as long as the sheet takes: it wraps, every word of it on page 1,
@@ -122,11 +127,70 @@ done
 echo "long-title: 80 columns wrap, nothing cut, the six puzzles fit"
 
 japanese_title='ボックス・ライン 第1回'
-LOCPATH=$work LANG=ja_JP.UTF-8 LANGUAGE= LC_ALL= print sheet.ja --title "$japanese_title"
+LOCPATH=$work LANG=ja_JP.UTF-8 LANGUAGE= LC_ALL= print sheet.ja --title "$japanese_title" --name-line name,class,date
 expect_pages sheet.ja 4 6 '第%d問'
-page_text sheet.ja 1 | grep -qF "$japanese_title" || fail "the Japanese title is not on page 1"
-page_text sheet.ja 3 | grep -qF "最初のボックス・ライン: " || fail "no Japanese first step on page 3"
-echo "under ja_JP.UTF-8: the title and the words in Japanese"
+grep -qF "$japanese_title" <<<"$(page_text sheet.ja 1)" || fail "the Japanese title is not on page 1"
+grep -qF "答え：$japanese_title" <<<"$(page_text sheet.ja 3)" || fail "the Japanese answers' title is not on page 3"
+grep -qF "最初のボックス・ライン：" <<<"$(page_text sheet.ja 3)" || fail "no Japanese first step on page 3"
+grep -qE '名前 +組 +日付' <<<"$(page_text sheet.ja 1)" || fail "sheet.ja: the name line's words are not whole on one line"
+echo "under ja_JP.UTF-8: the title, the name line and the words in Japanese"
+
+# Sizes on the paper, measured on page 1's picture: the name line's blanks at every
+# --per-page, and the cells (12 mm at least at 1 and 2 a page, larger at 4 than at 6).
+measure() {
+    pdftoppm -f 1 -l 1 -r 150 -gray -singlefile "$work/$2.pdf" "$work/$2-measure"
+    python3 tests/sheet/measure_page.py "$1" "$work/$2-measure.pgm" 150
+}
+for per_page in 1 2 4 6; do
+    print "size-$per_page" --per-page "$per_page" --name-line name,class,date
+    blanks=$(measure blanks "size-$per_page")
+    [ "$(wc -w <<<"$blanks")" = 3 ] || fail "size-$per_page: blanks of $blanks mm, not three"
+    for blank in $blanks; do
+        awk "BEGIN { exit !($blank >= 35) }" || fail "size-$per_page: a blank of $blank mm"
+    done
+    cell=$(measure cells "size-$per_page")
+    least=$(case $per_page in 1 | 2) echo 12 ;; 4) echo 9.5 ;; 6) echo 7 ;; esac)
+    awk "BEGIN { exit !($cell >= $least) }" || fail "size-$per_page: cells of $cell mm, under $least"
+    echo "size-$per_page: blanks of $blanks mm, cells of $cell mm"
+done
+
+# Every puzzle's QR code read back from the printed page, where it is: the address of the
+# coach's page, "#", and the puzzle's 81 digits; the link as text on its answer.
+url=https://school.example/masumekuri/masumekuri.html
+print qr --page-url "$url"
+expect_pages qr 4 6 'No\\. %d'
+for page in 1 2; do
+    pdftoppm -f "$page" -l "$page" -r 300 -gray -singlefile "$work/qr.pdf" "$work/qr-$page"
+    # zbarimg looks for a desktop bus it does not need, and says so on standard error.
+    zbarimg -q --raw "$work/qr-$page.pgm" 2>/dev/null | sort >"$work/qr-$page.read" || true
+    sed -n "$(((page - 1) * 6 + 1)),$((page * 6))p" "$work/lesson.txt" |
+        sed "s|^|$url#|" | sort >"$work/qr-$page.expected"
+    diff "$work/qr-$page.expected" "$work/qr-$page.read" >&2 ||
+        fail "qr: page $page's QR codes do not read as its puzzles' addresses"
+done
+# In reading order (not laid out), so that the link's lines are not mixed with the others'.
+grep -qF "$url#$(head -n 1 "$work/lesson.txt")" <<<"$(pdftotext -f 3 -l 3 "$work/qr.pdf" - | tr -d ' \n')" ||
+    fail "qr: the first puzzle's link is not on its answer"
+echo "qr: all 12 QR codes read back as their puzzles' addresses"
+
+# As a user (not root, so with Chromium's sandbox): the same print, nothing said.
+if [ "$(id -u)" = 0 ]; then
+    chmod 755 "$work"
+    chmod 644 "$work/sheet.html"
+    user_pdf=$(mktemp -u /tmp/sheet-user.XXXXXX.pdf)
+    setpriv --reuid=65534 --regid=65534 --clear-groups env HOME=/tmp \
+        ./build/masumekuri-print "$work/sheet.html" "$user_pdf" >"$work/user.log" 2>&1 ||
+        { cat "$work/user.log" >&2; fail "masumekuri-print failed as a user"; }
+    [ ! -s "$work/user.log" ] || { cat "$work/user.log" >&2; fail "masumekuri-print said more as a user"; }
+    [ "$(pdfinfo "$user_pdf" | sed -n 's/^Pages: *//p')" = 4 ] || fail "the user's print is not 4 pages"
+    rm -f "$user_pdf"
+    echo "as a user: printed, nothing said"
+fi
+
+# The time from the print line to the PDF, as the README gives it.
+start=$(date +%s.%N)
+./build/masumekuri-print "$work/sheet.html" "$work/timed.pdf"
+echo "masumekuri-print: $(awk "BEGIN { printf \"%.1f\", $(date +%s.%N) - $start }") s for a sheet of 4 pages"
 
 # Page 1 as a picture, kept for a person to look at; it must hold ink, and in more than
 # one place (the title and six grids).

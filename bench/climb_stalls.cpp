@@ -1,18 +1,22 @@
-// Makes puzzles that a search may stall on, the way an attacker would: from a 17-given
-// puzzle, three givens dropped and one changed, then a hill-climb on the positions that
-// counting its solutions (up to 2) looks at, over the puzzle and three of its forms. Each
-// step changes one given, moves one, or drops one (down to 13 givens), and is kept when
-// the search looks at no fewer positions. Each puzzle climbed is written with the same
-// puzzle relabelled, transposed and permuted (rows within bands, bands, and the same for
-// columns), one line each, after a line that says where it came from.
+// Looks for puzzles that a count of solutions stalls on, the way an attacker would: a
+// hill-climb on the positions that counting a puzzle's solutions (up to 2) looks at, in the
+// puzzle and three of its forms. Each climb starts from a random form of a puzzle of one of
+// the start files, taken in turns, and each step changes one given, moves one, drops one
+// (down to 13 givens), adds one, or takes another form of the whole puzzle (relabelled,
+// transposed, lines permuted); the step is kept when the search looks at no fewer positions.
+// It climbs until its processor time is spent, then writes the puzzles that cost the most,
+// each followed by the same puzzle relabelled, transposed and permuted, one line each,
+// after a line that says where it came from (the format of tests/data/stall_puzzles.txt),
+// and on standard error the worst one's time, beside tdoku's when tdoku is built in.
 //
-//   climb_stalls PUZZLE_FILE SEED PUZZLES STEPS > tests/data/stall_puzzles.txt
+//   climb_stalls SEED SECONDS KEEP START_FILE... > found.txt
 //
-// The same arguments make the same file: the random source is the solver's own, the same
-// everywhere. The puzzles climbed depend on the solver that the tool is built with.
+// The same arguments make the same climbs, as far as the time allows: the random source is
+// the solver's own. What the climbs find depends on the solver the tool is built with.
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
+#include <ctime>
 #include <vector>
 
 #include "model/puzzle.h"
@@ -23,6 +27,8 @@
 namespace {
 
 constexpr long UNSOLVABLE = 1000000000;  // more than any count looks at
+constexpr int STEPS = 400;               // steps of one climb
+constexpr int FEWEST_GIVENS = 13;
 
 // A cell that is a given (or empty, when `given` is false), chosen at random.
 int random_cell(const Board& board, bool given, RandomSource& random) {
@@ -110,88 +116,135 @@ long cost(const Board& board, const Form (&forms)[4]) {
     for (const Form& form : forms) {
         long positions = 0;
         solvable |= count_solutions(apply(form, board), 2, &positions) > 0;
-        if (positions > most) most = positions;
+        most = std::max(most, positions);
     }
     return solvable ? most : most + UNSOLVABLE;
 }
 
-Board start_from(const Board& puzzle, RandomSource& random) {
-    Board board = puzzle;
-    for (int i = 0; i < 3; i++) board.cells[random_cell(board, true, random)] = -1;
-    for (;;) {
-        Board changed = board;
-        if (give_random_digit(changed, random_cell(board, true, random), random)) return changed;
-    }
-}
-
 Board step(const Board& board, RandomSource& random) {
     Board next = board;
-    const int kind = random_below(random, 3);
-    const int cell = random_cell(next, true, random);
-    if (kind == 0) {
-        if (!give_random_digit(next, cell, random)) return board;
-    } else if (kind == 1) {
-        next.cells[cell] = -1;
-        if (!give_random_digit(next, random_cell(next, false, random), random)) return board;
-    } else if (count_givens(next) > 13) {
-        next.cells[cell] = -1;
+    const int givens = count_givens(next);
+    switch (random_below(random, 5)) {
+        case 0:
+            if (!give_random_digit(next, random_cell(next, true, random), random)) return board;
+            break;
+        case 1: {
+            next.cells[random_cell(next, true, random)] = -1;
+            if (!give_random_digit(next, random_cell(next, false, random), random)) return board;
+            break;
+        }
+        case 2:
+            if (givens > FEWEST_GIVENS) next.cells[random_cell(next, true, random)] = -1;
+            break;
+        case 3:
+            if (givens < 81) give_random_digit(next, random_cell(next, false, random), random);
+            break;
+        default:
+            next = apply(random_form(random), next);
     }
     return next;
 }
 
+struct Found {
+    Board board;
+    long cost;
+    const char* start_file;
+};
+
 void print(const Board& board) {
     char line[83];
-    for (int cell = 0; cell < 81; cell++) line[cell] = static_cast<char>('1' + board.cells[cell]);
     for (int cell = 0; cell < 81; cell++) {
-        if (board.cells[cell] < 0) line[cell] = '0';
+        line[cell] = board.cells[cell] < 0 ? '0' : static_cast<char>('1' + board.cells[cell]);
     }
     line[81] = '\n';
     line[82] = '\0';
     std::fputs(line, stdout);
 }
 
+void print_with_forms(const Found& found, RandomSource& random) {
+    std::printf("# puzzle from %s, %d givens, %s, %ld positions\n", found.start_file,
+                count_givens(found.board), found.cost >= UNSOLVABLE ? "no solution" : "solvable",
+                found.cost % UNSOLVABLE);
+    Form relabelled = identity_form();
+    shuffle(random, relabelled.digits, 9);
+    Form transposed = identity_form();
+    transposed.transposed = true;
+    Form permuted = identity_form();
+    random_lines(permuted.rows, random);
+    random_lines(permuted.columns, random);
+    for (const Form& form : {identity_form(), relabelled, transposed, permuted})
+        print(apply(form, found.board));
+}
+
+double cpu_seconds() {
+    return static_cast<double>(std::clock()) / CLOCKS_PER_SEC;
+}
+
+// The fastest of a few counts of the puzzle, in microseconds of processor time.
+double fastest_count(const Board& board, Counter count) {
+    double fastest = 1e30;
+    for (int round = 0; round < 20; round++) {
+        const double start = cpu_seconds();
+        count(board);
+        fastest = std::min(fastest, 1e6 * (cpu_seconds() - start));
+    }
+    return fastest;
+}
+
+void report_worst(const Found& worst) {
+    std::fprintf(stderr, "climb_stalls: worst %ld positions in a form, %.1f us\n",
+                 worst.cost % UNSOLVABLE, fastest_count(worst.board, count_here));
+#ifdef HAVE_TDOKU
+    long guesses = 0;
+    tdoku_count(worst.board, &guesses);
+    std::fprintf(stderr, "climb_stalls: tdoku %ld guesses, %.1f us\n", guesses,
+                 fastest_count(worst.board, count_with_tdoku));
+#endif
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 5) {
-        std::fputs("usage: climb_stalls PUZZLE_FILE SEED PUZZLES STEPS\n", stderr);
+    if (argc < 5) {
+        std::fputs("usage: climb_stalls SEED SECONDS KEEP START_FILE...\n", stderr);
         return 2;
     }
-    const std::vector<Board> sources = load_puzzles(argv[1]);
-    if (sources.empty()) {
-        std::fprintf(stderr, "climb_stalls: no puzzles in %s\n", argv[1]);
-        return 2;
+    const unsigned long seed = std::strtoul(argv[1], nullptr, 10);
+    const double seconds = std::strtod(argv[2], nullptr);
+    const std::size_t keep = std::strtoul(argv[3], nullptr, 10);
+    std::vector<std::vector<Board>> starts;
+    for (int arg = 4; arg < argc; arg++) {
+        starts.push_back(load_puzzles(argv[arg]));
+        if (starts.back().empty()) {
+            std::fprintf(stderr, "climb_stalls: no puzzles in %s\n", argv[arg]);
+            return 2;
+        }
     }
-    const unsigned long seed = std::strtoul(argv[2], nullptr, 10);
-    const long puzzles = std::strtol(argv[3], nullptr, 10);
-    const long steps = std::strtol(argv[4], nullptr, 10);
     RandomSource random;
     seed_random_source(random, seed);
-    std::printf("# climb_stalls %s %lu %ld %ld\n", argv[1], seed, puzzles, steps);
-    for (long made = 0; made < puzzles; made++) {
-        const int source = random_below(random, static_cast<int>(sources.size()));
-        Board board = start_from(sources[source], random);
+    std::vector<Found> found;
+    const double end = cpu_seconds() + seconds;
+    long climbs = 0;
+    for (std::size_t set = 0; cpu_seconds() < end; set = (set + 1) % starts.size(), climbs++) {
+        const std::vector<Board>& puzzles = starts[set];
+        Board board = apply(random_form(random),
+                            puzzles[random_below(random, static_cast<int>(puzzles.size()))]);
         const Form forms[4] = {identity_form(), random_form(random), random_form(random),
                                random_form(random)};
         long positions = cost(board, forms);
-        for (long i = 0; i < steps; i++) {
+        for (int i = 0; i < STEPS && cpu_seconds() < end; i++) {
             const Board next = step(board, random);
             const long next_positions = cost(next, forms);
             if (next_positions < positions) continue;
             board = next;
             positions = next_positions;
         }
-        std::printf("# puzzle %d of the source, %d givens, %ld positions\n", source + 1,
-                    count_givens(board), positions % UNSOLVABLE);
-        Form relabelled = identity_form();
-        shuffle(random, relabelled.digits, 9);
-        Form transposed = identity_form();
-        transposed.transposed = true;
-        Form permuted = identity_form();
-        random_lines(permuted.rows, random);
-        random_lines(permuted.columns, random);
-        for (const Form& form : {identity_form(), relabelled, transposed, permuted})
-            print(apply(form, board));
-        std::fflush(stdout);  // a long climb shows each puzzle as it is made
+        found.push_back({board, positions, argv[4 + set]});
+        std::stable_sort(found.begin(), found.end(),
+                         [](const Found& a, const Found& b) { return a.cost > b.cost; });
+        if (found.size() > keep) found.resize(keep);
     }
+    std::printf("# climb_stalls %lu %s %zu: %ld climbs\n", seed, argv[2], keep, climbs);
+    for (const Found& puzzle : found) print_with_forms(puzzle, random);
+    if (!found.empty()) report_worst(found.front());
 }

@@ -1,11 +1,14 @@
 // What the solver's benchmark and the climb of stalls both need: puzzles read from a file,
-// and whether a digit may stand in a cell.
+// whether a digit may stand in a cell, and a count of solutions by this solver and by tdoku.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <cstdio>
 #include <vector>
 
 #include "model/puzzle.h"
+#include "solver/solver.h"
 
 // One puzzle a line: its first 81 cells, '0' or '.' for an empty one.
 inline std::vector<Board> load_puzzles(const char* path) {
@@ -36,3 +39,32 @@ inline bool seen_by(const Board& puzzle, int cell, int digit) {
     }
     return false;
 }
+
+// One count of the solutions of a puzzle, up to 2.
+using Counter = int (*)(const Board& puzzle);
+
+inline int count_here(const Board& puzzle) {
+    return count_solutions(puzzle, 2);
+}
+
+#ifdef HAVE_TDOKU
+extern "C" size_t TdokuSolverDpllTriadSimd(const char* puzzle, size_t limit, uint32_t configuration,
+                                           char* solution, size_t* guesses);
+
+// tdoku's count, up to 2, and its guesses into `guesses` when not null.
+inline int tdoku_count(const Board& puzzle, long* guesses) {
+    char text[96] = {};  // tdoku reads ahead of the 81st cell
+    for (int cell = 0; cell < 81; cell++) {
+        text[cell] = puzzle.cells[cell] < 0 ? '.' : static_cast<char>('1' + puzzle.cells[cell]);
+    }
+    char solution[81];
+    size_t guessed = 0;
+    const size_t found = TdokuSolverDpllTriadSimd(text, 2, 0, solution, &guessed);
+    if (guesses != nullptr) *guesses = static_cast<long>(guessed);
+    return static_cast<int>(found);
+}
+
+inline int count_with_tdoku(const Board& puzzle) {
+    return tdoku_count(puzzle, nullptr);
+}
+#endif

@@ -51,28 +51,6 @@ std::vector<Board> one_wrong_given(std::vector<Board> puzzles) {
     return puzzles;
 }
 
-// One count of the solutions of a puzzle, up to 2.
-using Counter = int (*)(const Board& puzzle);
-
-int count_here(const Board& puzzle) {
-    return count_solutions(puzzle, 2);
-}
-
-#ifdef HAVE_TDOKU
-extern "C" size_t TdokuSolverDpllTriadSimd(const char* puzzle, size_t limit, uint32_t configuration,
-                                           char* solution, size_t* guesses);
-
-int count_with_tdoku(const Board& puzzle) {
-    char text[96] = {};  // tdoku reads ahead of the 81st cell
-    for (int cell = 0; cell < 81; cell++) {
-        text[cell] = puzzle.cells[cell] < 0 ? '.' : static_cast<char>('1' + puzzle.cells[cell]);
-    }
-    char solution[81];
-    size_t guesses = 0;
-    return static_cast<int>(TdokuSolverDpllTriadSimd(text, 2, 0, solution, &guesses));
-}
-#endif
-
 void count_each(benchmark::State& state, const std::vector<Board>* puzzles, int solutions,
                 Counter count) {
     if (puzzles->empty()) {

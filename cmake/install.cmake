@@ -31,6 +31,11 @@ endif()
 # Debian files every program of a game in games/. The Windows zip holds all four.
 install(TARGETS masumekuri masumekuri-rate masumekuri-gen masumekuri-sheet
         RUNTIME DESTINATION ${games_destination})
+# The sheets' print wrapper, a shell script for Chromium: not on Windows.
+if(NOT WIN32)
+    install(PROGRAMS ${PROJECT_SOURCE_DIR}/src/sheet/masumekuri-print
+            DESTINATION ${games_destination})
+endif()
 install(FILES README.md README.ja.md LICENSE DESTINATION ${doc_destination})
 # The pictures the READMEs show, where their links find them.
 file(GLOB readme_pictures CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/doc/*.png)

@@ -1,6 +1,7 @@
 // The rater's reading of one input on arbitrary bytes, from a file that can be read
 // again and from a stream that cannot, against a model that works a different way: the
-// input split at its line ends into lines, each judged on its own a run of cells at a
+// input decoded into its text (UTF-16 one byte a code unit), split at its line ends into
+// lines, each judged on its own a run of cells at a
 // time, and then looked over for rows, each grid gathered ahead from its first line of
 // nine cells; and when no line holds 9 or 81 cells, the coach's own reader over the
 // whole input, where its cells are all the input's. Besides, on its own, the rule that
@@ -95,7 +96,7 @@ bool is_blank(uint8_t byte) {
 }
 
 bool is_rule_byte(uint8_t byte) {
-    return std::strchr("-+|=*", byte) != nullptr && byte != 0;
+    return byte != 0 && std::strchr("-+|=*", byte) != nullptr;
 }
 
 int8_t cell_value(uint8_t byte) {
@@ -111,20 +112,14 @@ int next_row_label(int label, uint8_t byte) {
     return 3;
 }
 
-// The line without its NULs, cut at its comment, then taken a run of cells at a time: a
+// The line cut at its comment, then taken a run of cells at a time: a
 // run that could complete the 81 cells does; else a run of ten or more replaces the cells
 // before it and ends them; else a run joins them while nothing has ended them. A letter
 // before the first cell makes text before (and maybe a row's label); after fewer than
 // nine cells in a line with text before, but for "," and ";", it drops them as a label's;
 // else it makes text after, and after a blank it ends the cells.
-ModelLine judge_line(const uint8_t* raw, size_t raw_length) {
+ModelLine judge_line(const uint8_t* bytes, size_t length) {
     ModelLine line = {SKIPPED, 0, false, false, {}};
-    std::vector<uint8_t> kept;
-    for (size_t i = 0; i < raw_length; i++) {
-        if (raw[i] != 0) kept.push_back(raw[i]);
-    }
-    const uint8_t* bytes = kept.data();
-    const size_t length = kept.size();
     size_t end = 0;
     bool blank = true;
     for (; end < length; end++) {
@@ -210,17 +205,39 @@ ModelLine judge_line(const uint8_t* raw, size_t raw_length) {
     return line;
 }
 
-// The length of a byte order mark at the start: UTF-8, or UTF-16 either way round.
-size_t byte_order_mark(const uint8_t* data, size_t size) {
-    if (size >= 3 && std::memcmp(data, "\xef\xbb\xbf", 3) == 0) return 3;
-    if (size >= 2 &&
-        (std::memcmp(data, "\xff\xfe", 2) == 0 || std::memcmp(data, "\xfe\xff", 2) == 0))
-        return 2;
-    return 0;
+// The text: after a UTF-8 byte order mark the bytes; in UTF-16 (a byte order mark, or
+// NULs at least twice and once in 64 code units, twice as often at one place in a code
+// unit as at the other; only the reader's first read of 64 KiB is looked at, and a
+// fuzzing input is shorter) each code unit as one byte, ASCII as it is and 0x80 for any
+// other, a last odd byte 0x80 too.
+std::vector<uint8_t> decode(const uint8_t* data, size_t size) {
+    if (size >= 3 && std::memcmp(data, "\xef\xbb\xbf", 3) == 0)
+        return std::vector<uint8_t>(data + 3, data + size);
+    size_t start = 0;
+    int high = -1;  // where the high byte of a code unit is: 0 first, 1 second
+    if (size >= 2 && std::memcmp(data, "\xfe\xff", 2) == 0) high = 0, start = 2;
+    if (size >= 2 && std::memcmp(data, "\xff\xfe", 2) == 0) high = 1, start = 2;
+    if (high < 0) {
+        size_t nuls[2] = {0, 0};
+        for (size_t i = 0; i < size; i++) nuls[i % 2] += data[i] == 0;
+        for (int place = 0; place < 2; place++) {
+            if (nuls[place] >= 2 && nuls[place] * 64 >= size / 2 &&
+                nuls[place] >= 2 * nuls[1 - place])
+                high = place;
+        }
+    }
+    if (high < 0) return std::vector<uint8_t>(data, data + size);
+    std::vector<uint8_t> text;
+    for (size_t i = start; i + 1 < size; i += 2) {
+        const unsigned unit = data[i + high] * 256u + data[i + 1 - high];
+        text.push_back(unit < 0x80 ? static_cast<uint8_t>(unit) : 0x80);
+    }
+    if ((size - start) % 2 == 1) text.push_back(0x80);
+    return text;
 }
 
-// Where each line's bytes stand: split at LF, CR LF (NULs between) and a lone CR, after
-// a byte order mark; a last line without an end counts.
+// Where each line's bytes stand: split at LF, CR LF and a lone CR; a last line without
+// an end counts.
 struct LineBytes {
     size_t start;
     size_t length;
@@ -228,15 +245,11 @@ struct LineBytes {
 
 std::vector<LineBytes> split_lines(const uint8_t* data, size_t size) {
     std::vector<LineBytes> lines;
-    size_t start = byte_order_mark(data, size);
+    size_t start = 0;
     for (size_t i = start; i < size; i++) {
         if (data[i] != '\n' && data[i] != '\r') continue;
         lines.push_back({start, i - start});
-        if (data[i] == '\r') {
-            size_t next = i + 1;
-            while (next < size && data[next] == 0) next++;
-            if (next < size && data[next] == '\n') i = next;
-        }
+        if (data[i] == '\r' && i + 1 < size && data[i + 1] == '\n') i++;
         start = i + 1;
     }
     if (start < size) lines.push_back({start, size - start});
@@ -417,15 +430,17 @@ ssize_t read_unseekable(void* cookie, char* buffer, size_t size) {
     return static_cast<ssize_t>(count);
 }
 
-void check_reading(std::FILE* input, const std::vector<Finding>& expected, const uint8_t* data,
-                   size_t size) {
+// `text` is the input's, decoded; `size` the input's bytes.
+void check_reading(std::FILE* input, const std::vector<Finding>& expected,
+                   const std::vector<uint8_t>& text, size_t size) {
     CHECK(input != nullptr);
     found.clear();
     bytes_reported = 0;
-    CHECK(read_puzzle_source(input, recorder) == 0);
+    static PuzzleReader reader;
+    CHECK(read_puzzle_source(reader, input, recorder) == 0);
     std::fclose(input);
     CHECK(bytes_reported == size);
-    check_puzzles_are_the_inputs(data, size);
+    check_puzzles_are_the_inputs(text.data(), text.size());
     CHECK(found.size() == expected.size());
     for (size_t i = 0; i < found.size(); i++) CHECK(same(found[i], expected[i]));
 }
@@ -433,16 +448,17 @@ void check_reading(std::FILE* input, const std::vector<Finding>& expected, const
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    const std::vector<Finding> expected = model(data, size);
+    const std::vector<uint8_t> text = decode(data, size);
+    const std::vector<Finding> expected = model(text.data(), text.size());
 
     // A seekable stream over a copy (fmemopen wants a buffer it may write).
     static uint8_t copy[1 << 16];
     if (size > sizeof copy) return 0;
     std::memcpy(copy, data, size);
-    check_reading(fmemopen(copy, size, "rb"), expected, data, size);
+    check_reading(fmemopen(copy, size, "rb"), expected, text, size);
 
     Unseekable stream = {data, size, 0};
     check_reading(fopencookie(&stream, "rb", {read_unseekable, nullptr, nullptr, nullptr}),
-                  expected, data, size);
+                  expected, text, size);
     return 0;
 }

@@ -7,7 +7,6 @@ namespace {
 
 // What a byte is to a line, by table: the loop below runs once for every byte read.
 enum ByteClass : uint8_t {
-    BYTE_NUL,
     BYTE_OTHER,
     BYTE_BLANK,
     BYTE_CELL,
@@ -32,7 +31,6 @@ static constexpr ByteClass class_of(int byte) {
     if (byte == ' ' || byte == '\t') return BYTE_BLANK;
     if (byte == '\n') return BYTE_LINE_FEED;
     if (byte == '\r') return BYTE_CARRIAGE_RETURN;
-    if (byte == 0) return BYTE_NUL;
     return BYTE_OTHER;
 }
 
@@ -125,18 +123,10 @@ static void start_comment(LineState& line) {
     line.cells_ended = true;
 }
 
-// The NULs from `taken` on: the other half of each character in UTF-16.
-static std::size_t pass_nuls(const unsigned char* bytes, std::size_t length, std::size_t taken) {
-    while (taken < length && bytes[taken] == 0) taken++;
-    return taken;
-}
-
 // The byte at `taken` - 1 was a carriage return: the line ends there, or with the line
-// feed right after it (NULs between). Whether one follows is known only once a byte
-// other than a NUL follows.
+// feed right after it. Whether one follows is known only once a byte follows.
 static std::size_t end_at_carriage_return(LineState& line, const unsigned char* bytes,
                                           std::size_t length, std::size_t taken, bool& ended) {
-    taken = pass_nuls(bytes, length, taken);
     ended = taken < length;
     if (!ended) {
         line.carriage_return = true;
@@ -219,8 +209,6 @@ std::size_t take_line_bytes(LineState& line, const unsigned char* bytes, std::si
                 break;
             case BYTE_OTHER:
                 take_letter(line, byte);
-                break;
-            case BYTE_NUL:
                 break;
             case BYTE_BLANK:
                 end_run(line);

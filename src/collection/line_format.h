@@ -8,8 +8,8 @@
 //               a label, "Puzzle 3: ..."), and end with it when it ends before the 81st
 //               (what follows is a rating or a name, never more of its cells)
 //   "#"         ends the line's cells: the rest of the line is a comment
-//   a NUL       nothing at all, so that UTF-16 text reads as the ASCII it holds
-//   a letter    any other byte but blanks and rule bytes. A letter never stands among a
+//   a letter    any other byte but blanks and rule bytes (a NUL too; UTF-16 comes here
+//               decoded, text_encoding.h). A letter never stands among a
 //               row's cells, but one letter alone before them (maybe with ":" or ")")
 //               labels a row ("A 000000040"). Other letters before the first cell make
 //               the line a heading ("Grid 01", "Game 123456789") when the line holds
@@ -18,9 +18,8 @@
 //               cells) makes them the label's: the cells start again after it ("Puzzle
 //               3: 0 0 0 ..."). Any other letter after the cells and a blank ends them,
 //               as a label does ("400000080  row 1")
-//   a line      ends at a line feed, a carriage return and line feed (NULs between the
-//               two, as in UTF-16), or a carriage return alone; the last one may lack
-//               its end
+//   a line      ends at a line feed, a carriage return and line feed, or a carriage
+//               return alone; the last one may lack its end
 //   skipped     a blank line (nothing but spaces and tabs) and a comment line (its
 //               first byte that is not blank is "#" or "%")
 //   a rule      a line of nothing but "-", "+", "|", "=", "*" and blanks, as printed

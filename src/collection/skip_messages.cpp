@@ -3,7 +3,7 @@
 #include <cassert>
 #include <cstring>
 
-#include "platform/messages.h"
+#include "cli/messages.h"
 #include "platform/system.h"
 
 static SkippedInput& input_of(void* context) {
@@ -71,8 +71,8 @@ static uint64_t part_start(uint64_t size, uint64_t number, uint64_t count) {
     return size / count * number + size % count * number / count;
 }
 
-bool read_named_input_part(const char* name, const SourceSink& sink, uint64_t* size,
-                           const InputPart& part) {
+bool read_named_input_part(PuzzleReader& reader, const char* name, const SourceSink& sink,
+                           uint64_t* size, const InputPart& part) {
     const bool standard_input = std::strcmp(name, "-") == 0;
     if (standard_input) set_binary_mode(stdin);  // every byte as it is, Ctrl+Z and CR included
     std::FILE* input = standard_input ? stdin : open_file_for_reading(name, false);
@@ -81,7 +81,7 @@ bool read_named_input_part(const char* name, const SourceSink& sink, uint64_t* s
     if (size != nullptr) *size = file_size;
     int error = 0;
     if (part.count == 1) {
-        error = read_puzzle_source(input, sink);
+        error = read_puzzle_source(reader, input, sink);
     } else if (stream_position(input) != 0) {
         // TRANSLATORS: FILE: an input given with --part that is no file read from its start.
         report(_("%s: only a file can be read in parts"), input_name(name));
@@ -91,7 +91,7 @@ bool read_named_input_part(const char* name, const SourceSink& sink, uint64_t* s
         // The last part takes all that follows, should the file have grown.
         const uint64_t end =
             part.number == part.count ? UINT64_MAX : part_start(file_size, part.number, part.count);
-        error = read_puzzle_source_part(input, sink,
+        error = read_puzzle_source_part(reader, input, sink,
                                         part_start(file_size, part.number - 1, part.count), end);
     }
     if (error != 0) report(_("cannot read %s: %s"), input_name(name), std::strerror(error));
@@ -99,6 +99,7 @@ bool read_named_input_part(const char* name, const SourceSink& sink, uint64_t* s
     return error == 0;
 }
 
-bool read_named_input(const char* name, const SourceSink& sink, uint64_t* size) {
-    return read_named_input_part(name, sink, size, InputPart{1, 1});
+bool read_named_input(PuzzleReader& reader, const char* name, const SourceSink& sink,
+                      uint64_t* size) {
+    return read_named_input_part(reader, name, sink, size, InputPart{1, 1});
 }

@@ -25,11 +25,12 @@ void skip_bad_row(void* context, uint64_t line, int cells, bool text);
 void skip_unlisted_problems(void* context, uint64_t count, uint64_t first_line, uint64_t last_line);
 void note_coach_reading(void* context);
 
-// Reads the input named `name` ("-": standard input, every byte as it is) with `sink`, as
-// read_puzzle_source does, once `size` (unless null) holds the size of a regular file (0
-// for anything else). False when it cannot be opened or read to its end; standard error
+// Reads the input named `name` ("-": standard input, every byte as it is) with `reader`
+// and `sink`, as read_puzzle_source does, once `size` (unless null) holds the size of a regular
+// file (0 for anything else). False when it cannot be opened or read to its end; standard error
 // then says why.
-bool read_named_input(const char* name, const SourceSink& sink, uint64_t* size);
+bool read_named_input(PuzzleReader& reader, const char* name, const SourceSink& sink,
+                      uint64_t* size);
 
 // One of `count` parts of an input, from 1, cut in bytes: part `number` is told what
 // starts from (number - 1) / count of the input's size up to number / count.
@@ -40,5 +41,5 @@ struct InputPart {
 
 // The same for one part of the input, which must be a file (regular, read again from its
 // start by each part); standard error says so when it is not.
-bool read_named_input_part(const char* name, const SourceSink& sink, uint64_t* size,
-                           const InputPart& part);
+bool read_named_input_part(PuzzleReader& reader, const char* name, const SourceSink& sink,
+                           uint64_t* size, const InputPart& part);

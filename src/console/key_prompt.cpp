@@ -1,7 +1,7 @@
 #include "console/key_prompt.h"
 
+#include "cli/exit_status.h"
 #include "console/views.h"
-#include "platform/exit_status.h"
 #include "platform/platform.h"
 
 static bool in_automatic_mode(const Session& session) {

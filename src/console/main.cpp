@@ -1,10 +1,10 @@
 // masumekuri: a Sudoku coach that tells, hint by hint, where the next digit goes.
 #include <cstring>
 
+#include "cli/messages.h"
 #include "console/narration.h"
 #include "console/options.h"
 #include "console/reports.h"
-#include "platform/messages.h"
 #include "platform/platform.h"
 
 int main(int argc, char** argv) {

@@ -1,11 +1,11 @@
 #include "console/narration.h"
 
+#include "cli/exit_status.h"
 #include "console/key_prompt.h"
 #include "console/output.h"
 #include "console/puzzle_input.h"
 #include "console/views.h"
 #include "engine/hint_search.h"
-#include "platform/exit_status.h"
 #include "platform/platform.h"
 
 namespace {

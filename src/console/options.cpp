@@ -1,7 +1,8 @@
 #include "console/options.h"
 
-#include "platform/command_line.h"
-#include "platform/messages.h"
+#include "cli/command_line.h"
+#include "cli/messages.h"
+#include "cli/version.h"
 
 namespace {
 

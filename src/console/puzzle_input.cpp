@@ -1,9 +1,9 @@
 #include "console/puzzle_input.h"
 
+#include "cli/exit_status.h"
+#include "cli/messages.h"
 #include "console/output.h"
 #include "model/puzzle_text.h"
-#include "platform/exit_status.h"
-#include "platform/messages.h"
 #include "platform/platform.h"
 
 // "masumekuri: NAME has 24 digits; a puzzle needs 81", with where the count starts when

@@ -1,13 +1,23 @@
 #include "engine/box_line.h"
 
+#include <cassert>
+
 #include "engine/elimination_report.h"
 #include "engine/packed_flags.h"
 
-// Records that the flag of `digit` in cell (row, column) goes, when it is there.
+// Records that the flag of `digit` in cell (row, column) goes, when it is there: in the cell's
+// lost digits, and in the confinement being built in the record's next free slot, which
+// note_confinement fills in once the confinement has struck.
 static void note_strike(Engine& engine, int row, int column, int digit) {
-    const bool there = flag_at(engine, row, column, digit) != 0;
-    engine.current_strikes.struck[row * 9 + column] |= there;
-    engine.current_strikes.flags_struck += there;
+    if (flag_at(engine, row, column, digit) == 0) return;
+    StrikeRecord& record = engine.current_strikes;
+    const int cell = row * 9 + column;
+    record.lost[cell] = static_cast<uint16_t>(record.lost[cell] | 1u << digit);
+    record.flags_struck++;
+    assert(record.confinement_count < 6);
+    Confinement& building = record.confinements[record.confinement_count];
+    assert(building.struck_count < 6);
+    building.struck_cells[building.struck_count++] = static_cast<int8_t>(cell);
 }
 
 int strike_row_segment(Engine& engine, int count, int row, int first_column, int digit) {
@@ -77,8 +87,11 @@ static void note_confinement(Engine& engine, const LinesAndBoxes& where, int i, 
                                      : flag_at(engine, line, 3 * j + k, digit);
         held |= static_cast<unsigned>(flag) << k;
     }
-    record.confinements[record.confinement_count++] = {
-        static_cast<int8_t>(line), static_cast<int8_t>(box), static_cast<uint8_t>(held)};
+    assert(record.confinement_count < 6);
+    Confinement& confinement = record.confinements[record.confinement_count++];
+    confinement.line = static_cast<int8_t>(line);
+    confinement.box = static_cast<int8_t>(box);
+    confinement.held = static_cast<uint8_t>(held);
 }
 
 static int eliminate_in_lines(Engine& engine, const SegmentCounts& count, int digit,

@@ -1,5 +1,7 @@
 #include "engine/hidden_pairs.h"
 
+#include <cassert>
+
 #include "engine/elimination_report.h"
 #include "engine/packed_flags.h"
 
@@ -19,13 +21,21 @@ static bool digits_share_cells(const UnitCells& unit, unsigned digits) {
     return false;
 }
 
-// Clears one flag of a twin cell, when set, and records the cell: 1 when it struck.
-static int strike_flag(uint8_t& flag, StrikeRecord& record, int cell) {
+// Clears one flag of a twin cell, when set: the digit's bit when it struck, else 0.
+static unsigned strike_flag(uint8_t& flag, int digit) {
     if (flag != 1) return 0;
     flag = 0;
-    record.struck[cell] = true;
-    record.flags_struck++;
-    return 1;
+    return 1u << digit;
+}
+
+// Adds a pair that struck to the record, with what went from each of its two cells.
+static void note_pair(StrikeRecord& record, const TwinPair& pair) {
+    assert(record.pair_count < 4);
+    record.pairs[record.pair_count++] = pair;
+    for (int k = 0; k < 2; k++) {
+        record.lost[pair.cells[k]] |= pair.lost[k];
+        record.flags_struck += count_bits(pair.lost[k]);
+    }
 }
 
 int eliminate_unit_pairs(const UnitCells& unit, EliminationReport& report, StrikeRecord& record) {
@@ -50,13 +60,20 @@ int eliminate_unit_pairs(const UnitCells& unit, EliminationReport& report, Strik
                     if (second[a] != 1 || second[b] != 1) continue;
                     report.digit_a = static_cast<int8_t>(a);
                     report.digit_b = static_cast<int8_t>(b);
-                    record.pair_cells[0] = unit.number[p];
-                    record.pair_cells[1] = unit.number[q];
+                    TwinPair pair = {{unit.number[p], unit.number[q]},
+                                     {static_cast<int8_t>(a), static_cast<int8_t>(b)},
+                                     {0, 0}};
+                    unsigned lost[2] = {0, 0};
                     for (int k = 0; k < 9; k++) {
                         if (k == a || k == b) continue;
-                        struck += strike_flag(first[k], record, unit.number[p]);
-                        struck += strike_flag(second[k], record, unit.number[q]);
+                        lost[0] |= strike_flag(first[k], k);
+                        lost[1] |= strike_flag(second[k], k);
                     }
+                    if ((lost[0] | lost[1]) == 0) continue;
+                    pair.lost[0] = static_cast<uint16_t>(lost[0]);
+                    pair.lost[1] = static_cast<uint16_t>(lost[1]);
+                    note_pair(record, pair);
+                    struck += count_bits(lost[0]) + count_bits(lost[1]);
                 }
             }
         }

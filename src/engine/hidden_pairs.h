@@ -19,8 +19,8 @@ UnitCells column_cells(PuzzleState& state, int column);
 UnitCells row_cells(PuzzleState& state, int row);
 UnitCells box_cells(PuzzleState& state, int top, int left);
 
-// Candidates struck in the unit; writes the report's digits, and the record's pair cells, for
-// every pair found, and adds the cells struck to the record.
+// Candidates struck in the unit; writes the report's digits for every pair found, and adds
+// each pair that struck, with its strikes, to the record.
 int eliminate_unit_pairs(const UnitCells& unit, EliminationReport& report, StrikeRecord& record);
 
 // Columns, rows, then boxes; 1 at the first unit that struck something (current_report and

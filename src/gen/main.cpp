@@ -5,14 +5,15 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "cli/exit_status.h"
+#include "cli/messages.h"
+#include "cli/progress_line.h"
 #include "gen/generator.h"
 #include "gen/options.h"
 #include "gen/puzzle_set.h"
+#include "gen/reach.h"
 #include "gen/try_jobs.h"
-#include "platform/exit_status.h"
-#include "platform/messages.h"
 #include "platform/platform.h"
-#include "platform/progress_line.h"
 #include "platform/standard_c.h"
 #include "platform/system.h"
 #include "platform/threads.h"
@@ -44,14 +45,40 @@ static struct {
     uint64_t count;
     uint64_t tries;
     uint64_t seed;
+    double expected_tries;  // a puzzle, from the measured table (gen/reach.h)
 } run;
 
-// Now and then, on a terminal of its own: how far the run has come.
+// The time the rest of the run takes, judged from this run's own pace: the tries a puzzle
+// takes from the table until a few puzzles are made, then from the run itself.
+static double seconds_left() {
+    const double seconds = seconds_since_start();
+    if (run.tries == 0) return 0;
+    const double a_try = seconds / static_cast<double>(run.tries);
+    const double tries_a_puzzle =
+        run.made >= 3 ? static_cast<double>(run.tries) / static_cast<double>(run.made)
+                      : run.expected_tries;
+    return static_cast<double>(run.count - run.made) * tries_a_puzzle * a_try;
+}
+
+// Now and then, on a terminal of its own: how far the run has come, and how long the rest
+// may take.
 static void show_progress() {
     if (!progress_line_due()) return;
     char line[256];
-    std::snprintf(line, sizeof line, _("masumekuri-gen: %llu of %llu puzzles, %llu tries, %.0f s"),
-                  wide(run.made), wide(run.count), wide(run.tries), seconds_since_start());
+    const double left = seconds_left();
+    if (left < 120) {
+        std::snprintf(line, sizeof line,
+                      _("masumekuri-gen: %llu of %llu puzzles, %llu tries, %.0f s, about %.0f s "
+                        "left"),
+                      wide(run.made), wide(run.count), wide(run.tries), seconds_since_start(),
+                      left);
+    } else {
+        std::snprintf(line, sizeof line,
+                      _("masumekuri-gen: %llu of %llu puzzles, %llu tries, %.0f s, about %.0f min "
+                        "left"),
+                      wide(run.made), wide(run.count), wide(run.tries), seconds_since_start(),
+                      left / 60);
+    }
     draw_progress_line(line);
 }
 
@@ -99,8 +126,11 @@ int main(int argc, char** argv) {
     read_options(argc, argv, options);
     refuse_count_beyond_memory(options.count);
     run.count = options.count;
+    run.expected_tries =
+        expected_tries(givens_reach(options.needs, options.symmetry), options.givens);
     run.seed = options.seeded ? options.seed : seed_from_clock();
-    const TryRequest request = {options.needs, options.symmetry, options.givens, run.seed};
+    const TryRequest request = {options.needs, options.symmetry, options.givens, run.seed,
+                                options.max_tries};
     const int job_count = options.jobs > 0 ? options.jobs : processor_count();
     // One job tries on the main thread, between the writes.
     TryJobs* jobs = job_count > 1 ? start_try_jobs(request, job_count) : nullptr;
@@ -113,7 +143,7 @@ int main(int argc, char** argv) {
     // names the seed that makes them again.
     note_stop_signals(end_stopped_run);
     PuzzleSet written_puzzles;
-    while (run.made < run.count && stop_signal_noted() == 0) {
+    while (run.made < run.count && run.tries < options.max_tries && stop_signal_noted() == 0) {
         Board puzzle;
         bool fits = false;
         if (jobs == nullptr) {
@@ -130,5 +160,10 @@ int main(int argc, char** argv) {
     }
     if (stop_signal_noted() != 0) end_stopped_run(stop_signal_noted());
     if (jobs != nullptr) end_try_jobs(jobs);
+    if (run.made < run.count) {
+        report(_("no more tries after %llu (--max-tries): %llu of %llu puzzles made"),
+               wide(run.tries), wide(run.made), wide(run.count));
+        return EXIT_INPUT_NOTED;
+    }
     return EXIT_OK;
 }

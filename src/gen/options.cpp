@@ -1,7 +1,11 @@
 #include "gen/options.h"
 
-#include "platform/command_line.h"
-#include "platform/messages.h"
+#include "cli/command_line.h"
+#include "cli/exit_status.h"
+#include "cli/messages.h"
+#include "cli/version.h"
+#include "gen/reach.h"
+#include "platform/platform.h"
 
 namespace {
 
@@ -28,6 +32,7 @@ enum GenOption {
     GEN_SEED,
     GEN_DOTS,
     GEN_JOBS,
+    GEN_MAX_TRIES,
 };
 
 // The classes of the lesson sheet, one to one.
@@ -62,6 +67,8 @@ const OptionEntry GEN_OPTIONS[] = {
     {"--dots", GEN_DOTS, OPTION_FLAG, nullptr, N_("writes . for an empty cell"), 0, 0, nullptr},
     {"--jobs", GEN_JOBS, OPTION_NUMBER, N_("N"),
      N_("tries made at once (default: one a processor)"), 1, 1024, nullptr},
+    {"--max-tries", GEN_MAX_TRIES, OPTION_NUMBER, N_("N"),
+     N_("ends the run after N tries (default: far beyond need)"), 1, UINT64_MAX, nullptr},
 };
 
 const CommandLine GEN_COMMAND_LINE = {
@@ -73,6 +80,25 @@ const CommandLine GEN_COMMAND_LINE = {
     GEN_OPTIONS,
     sizeof GEN_OPTIONS / sizeof GEN_OPTIONS[0],
 };
+
+const char* word_of(const OptionWord* words, int value) {
+    while (words->word != nullptr && words->value != value) words++;
+    return words->word;
+}
+
+// Puzzles of each class and symmetry reach only so many givens: a request outside that is
+// refused at once, rather than tried without end.
+void refuse_givens_out_of_reach(const GenOptions& options) {
+    if (options.givens == 0) return;
+    const GivensReach& reach = givens_reach(options.needs, options.symmetry);
+    if (options.givens >= reach.lowest && options.givens <= reach.highest) return;
+    report(_("--givens %d is out of reach for --needs %s with --symmetry %s: its puzzles have %d "
+             "to %d givens"),
+           options.givens, word_of(NEEDS_WORDS, options.needs),
+           word_of(SYMMETRY_WORDS, options.symmetry), reach.lowest, reach.highest);
+    write_usage(GEN_COMMAND_LINE);
+    exit_process(EXIT_RUN_FAILED);
+}
 
 }  // namespace
 
@@ -105,6 +131,14 @@ void read_options(int argc, char** argv, GenOptions& options) {
             case GEN_JOBS:
                 options.jobs = static_cast<int>(option.number);
                 break;
+            case GEN_MAX_TRIES:
+                options.max_tries = option.number;
+                break;
         }
+    }
+    refuse_givens_out_of_reach(options);
+    if (options.max_tries == 0) {
+        options.max_tries = default_max_tries(givens_reach(options.needs, options.symmetry),
+                                              options.givens, options.count);
     }
 }

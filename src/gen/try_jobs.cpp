@@ -13,6 +13,7 @@ static uint64_t mix_bits(uint64_t value) {
 }
 
 bool run_try(const TryRequest& request, uint64_t number, Board& puzzle) {
+    assert(number < request.max_tries);
     RandomSource random;
     seed_random_source(random, mix_bits(request.seed ^ mix_bits(number + 1)));
     return try_puzzle(request.needs, request.symmetry, request.givens, random, puzzle);
@@ -43,7 +44,8 @@ static void work(void* context) {
     TryJobs& jobs = *static_cast<TryJobs*>(context);
     enter_gate(*jobs.crew.gate);
     while (!jobs.crew.ending) {
-        if (jobs.started - jobs.taken == jobs.slot_count) {
+        if (jobs.started - jobs.taken == jobs.slot_count ||
+            jobs.started == jobs.request.max_tries) {
             wait_in_gate(*jobs.crew.gate, 1000);
             continue;
         }

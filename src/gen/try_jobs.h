@@ -14,7 +14,8 @@ struct TryRequest {
     Needs needs;
     Symmetry symmetry;
     int givens;
-    uint64_t seed;  // the run's
+    uint64_t seed;       // the run's
+    uint64_t max_tries;  // the run's bound: no try from this number on is made
 };
 
 // Try `number` of the run: true when it made a puzzle, in `puzzle`.

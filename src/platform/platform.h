@@ -1,20 +1,24 @@
-// The four things the program needs from its operating system: formatted output,
-// byte-wise reading of the puzzle file, a one-key read, and process exit.
+// The console's part of the operating system: its output, the puzzle file read byte by
+// byte, one key at a time, and the end of the process. Each system implements it in a
+// folder of its own (posix/, windows/, and web/ for the page); system.h says what the
+// programs ask beyond that, and utf8_text.h, pc_keys.h and standard_c.h are pieces the
+// systems share. What every program shares that no system decides (the command line, the
+// messages, the progress line, the exit statuses) is cli/'s.
 #pragma once
 
 #include <cstddef>
 
-#include "platform/exit_status.h"
+#include "cli/exit_status.h"
 
 // Output ---------------------------------------------------------------------------
-// Called once, after start_messages (platform/messages.h): standard output is unbuffered
+// Called once, after start_messages (cli/messages.h): standard output is unbuffered
 // when it is a terminal (each text is on screen before the next key is awaited), buffered
 // otherwise. A closed standard output ends the run at once, as a failed write does.
 void start_output();
 
 // Writes one whole text (never split inside a character) to standard output. A write
 // that fails ends the run: "masumekuri: cannot write the output: REASON" on standard
-// error (platform/messages.h writes every message) and EXIT_RUN_FAILED. (A broken pipe
+// error (cli/messages.h writes every message) and EXIT_RUN_FAILED. (A broken pipe
 // ends it by SIGPIPE, as it ends any program.)
 void write_output(const char* bytes, std::size_t length);
 

@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "platform/messages.h"
+#include "cli/messages.h"
 #include "platform/platform.h"
 #include "platform/system.h"
 

@@ -4,9 +4,10 @@
 
 #include <cstddef>
 
-typedef void (*WriteBytes)(const char* bytes, std::size_t length);
+// Where bytes go, with the context the writer keeps.
+typedef void (*WriteBytes)(void* context, const char* bytes, std::size_t length);
 
-// Writes `text` converted to UTF-8 through `write`, in pieces that never split a
+// Writes `text` converted to UTF-8 through `write` (with `context`), in pieces that never split a
 // character. A byte that starts no character of the locale's set becomes U+FFFD, so what
-// is written is always valid UTF-8. Call after start_messages (platform/messages.h).
-void write_as_utf8(const char* text, WriteBytes write);
+// is written is always valid UTF-8. Call after start_messages (cli/messages.h).
+void write_as_utf8(const char* text, WriteBytes write, void* context);

@@ -1,22 +1,39 @@
 #include "rate/csv.h"
 
+#include <cassert>
 #include <cstring>
+
+#include "cli/messages.h"
 
 const char CSV_HEADER[] =
     "source,line,puzzle,verdict,valid,hints,column_singles,row_singles,box_singles,"
     "only_values,advanced,box_line,hidden_pairs,empty_left,solutions\n";
 
-void write_csv_field(ByteWriter write, const char* field) {
-    if (std::strpbrk(field, ",\"\r\n") == nullptr) {
-        write(field, std::strlen(field));
-        return;
+void write_csv_source(ByteWriter write, const char* name) {
+    const bool quoted = std::strpbrk(name, ",\"") != nullptr;
+    if (quoted) write("\"", 1);
+    // Runs of bytes that stand as they are go out whole, a quote ending its run doubled.
+    const char* run = name;
+    for (const char* c = name; *c != '\0'; c++) {
+        char escape[5];
+        const char* escaped = escape_of_name_byte(static_cast<unsigned char>(*c), escape);
+        if (*escaped == '\0' && *c != '"') continue;
+        write(run, static_cast<std::size_t>(c - run));
+        write(*escaped != '\0' ? escaped : "\"\"", *escaped != '\0' ? std::strlen(escaped) : 2);
+        run = c + 1;
     }
-    write("\"", 1);
-    for (const char* c = field; *c != '\0'; c++) {
-        write(c, 1);
-        if (*c == '"') write(c, 1);
+    write(run, std::strlen(run));
+    if (quoted) write("\"", 1);
+}
+
+std::size_t csv_source_length(const char* name) {
+    std::size_t length = std::strpbrk(name, ",\"") != nullptr ? 2 : 0;
+    for (const char* c = name; *c != '\0'; c++) {
+        char escape[5];
+        const char* escaped = escape_of_name_byte(static_cast<unsigned char>(*c), escape);
+        length += *escaped != '\0' ? std::strlen(escaped) : *c == '"' ? 2 : 1;
     }
-    write("\"", 1);
+    return length;
 }
 
 // Appends "," and the decimal number; returns the new end.
@@ -41,6 +58,7 @@ static char* append_word(char* out, const char* word) {
 
 std::size_t format_csv_row_tail(char* out, uint64_t line, const Board& puzzle,
                                 const Rating& rating) {
+    assert(rating.valid || !rating.finished);
     char* end = append_number(out, line);
     *end++ = ',';
     for (const int8_t cell : puzzle.cells) *end++ = static_cast<char>('1' + cell);  // -1 gives '0'

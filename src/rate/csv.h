@@ -13,9 +13,13 @@ extern const char CSV_HEADER[];  // the header line, line feed included
 // Where the bytes of a row go: standard output in the rater, a buffer in the tests.
 using ByteWriter = void (*)(const char* bytes, std::size_t length);
 
-// Writes a field as it is, or quoted (inner quotes doubled) when it holds a comma, a
-// double quote or a line break.
-void write_csv_field(ByteWriter write, const char* field);
+// Writes the source field: the input's name with its control bytes escaped as standard
+// error writes them ("\x1b", "\n"; no character set is assumed), quoted (inner quotes
+// doubled) when it holds a comma or a double quote.
+void write_csv_source(ByteWriter write, const char* name);
+
+// The bytes write_csv_source writes for `name`.
+std::size_t csv_source_length(const char* name);
 
 enum { CSV_ROW_TAIL_MAX = 256 };
 

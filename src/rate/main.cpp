@@ -4,12 +4,13 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "cli/command_line.h"
+#include "cli/exit_status.h"
+#include "cli/messages.h"
+#include "cli/progress_line.h"
+#include "cli/version.h"
 #include "collection/skip_messages.h"
-#include "platform/command_line.h"
-#include "platform/exit_status.h"
-#include "platform/messages.h"
 #include "platform/platform.h"
-#include "platform/progress_line.h"
 #include "platform/standard_c.h"
 #include "platform/system.h"
 #include "platform/threads.h"
@@ -69,6 +70,7 @@ static struct {
     SkippedInput input;    // the current input's name, and what all inputs skipped
     std::size_t buffered;  // at most the bytes that standard output's buffer holds
     uint64_t inputs_without_puzzle;
+    PuzzleReader reader;
 } run;
 
 // Standard output's buffer: what a pipe takes in one piece (PIPE_BUF on Linux), so that a
@@ -109,15 +111,15 @@ static void write_row(const char* source, uint64_t line, const Board& cells, con
 
     char tail[CSV_ROW_TAIL_MAX];
     const std::size_t length = format_csv_row_tail(tail, line, cells, rating);
-    // Each write holds whole rows: a row that may not fit in what the buffer has left
-    // sends the buffer first (a field is at most twice its text, and two quotes).
-    const std::size_t most = 2 * std::strlen(source) + 2 + length;
+    // Each write holds whole rows: a row that does not fit in what the buffer has left
+    // sends the buffer first.
+    const std::size_t most = csv_source_length(source) + length;
     if (run.buffered + most > sizeof output_buffer) {
         flush_output();
         run.buffered = 0;
     }
     run.buffered += most;
-    write_csv_field(write_standard_output, source);
+    write_csv_source(write_standard_output, source);
     write_standard_output(tail, length);
 }
 
@@ -173,7 +175,7 @@ static void rate_input(const char* name) {
     const uint64_t rated_before = run.totals.rated;
     const uint64_t skipped_before = run.input.count;
     const bool read =
-        read_named_input_part(name, rating_sink, &run.position.size, run.options.part);
+        read_named_input_part(run.reader, name, rating_sink, &run.position.size, run.options.part);
     if (run.jobs != nullptr) write_rated_rows(true);
     if (!read) {
         run.totals.unreadable_files++;

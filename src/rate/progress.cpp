@@ -4,8 +4,8 @@
 #include <cstdio>
 #include <cstring>
 
-#include "platform/messages.h"
-#include "platform/progress_line.h"
+#include "cli/messages.h"
+#include "cli/progress_line.h"
 
 static double per_second(uint64_t count, double seconds) {
     return seconds > 0 ? static_cast<double>(count) / seconds : 0;

@@ -35,5 +35,5 @@ void format_progress(char* out, std::size_t size, const RunPosition& position, d
 void format_summary(char* out, std::size_t size, const RunTotals& totals, double seconds,
                     bool by_class);
 
-// The progress line (platform/progress_line.h), drawn now and then: where the run is.
+// The progress line (cli/progress_line.h), drawn now and then: where the run is.
 void show_progress(const RunPosition& position);

@@ -20,12 +20,25 @@ static void count_announcement(Engine& engine) {
     counting(engine).advanced++;
 }
 
+void keep_elimination(const Engine& engine, const EliminationReport& report,
+                      FirstElimination& first) {
+    first.report = report;
+    first.strikes = engine.current_strikes;
+    for (int cell = 0; cell < 81; cell++) {
+        first.candidates[cell] = 0;
+        for (int digit = 0; digit < 9; digit++) {
+            const bool held = flag_at(engine, cell / 9, cell % 9, digit) != 0;
+            first.candidates[cell] = static_cast<uint16_t>(first.candidates[cell] | held << digit);
+        }
+    }
+}
+
 // The coach words kinds 1 and 2 as box-line reports and every other kind as twins.
 static void count_report(Engine& engine, const EliminationReport& report) {
     Rating& rating = counting(engine);
     const bool box_line = report.kind == REPORT_COLUMNS || report.kind == REPORT_ROWS;
     FirstElimination& first = box_line ? rating.first_box_line : rating.first_twins;
-    if (first.report.kind == 0) first = {report, engine.current_strikes};
+    if (first.report.kind == 0) keep_elimination(engine, report, first);
     if (box_line) {
         rating.box_line++;
     } else {
@@ -79,7 +92,9 @@ static void narrate_counting(CountingEngine& engine, const Board& givens, Rating
     derive_candidates(engine);
     engine.hint_dialogue = &counting_dialogue;
     engine.rating = &rating;
-    rating.finished = follow_hints(engine, count_hint) == HINT_SOLVED;
+    const bool filled = follow_hints(engine, count_hint) == HINT_SOLVED;
+    // Repeated givens are no puzzle to finish, even on a board with every cell filled.
+    rating.finished = filled && rating.valid;
     rating.empty_left = count_empty_cells(engine.board);
 }
 

@@ -5,15 +5,23 @@
 #include "model/puzzle.h"
 
 // The narration's first elimination of one technique, as a lesson sheet shows it: the report
-// the coach prints for it, and the engine's record of what it struck.
+// the coach prints for it, the engine's record of what it struck, and the candidates every
+// cell kept after it (those before it add the record's `lost`).
 struct FirstElimination {
     EliminationReport report;  // kind 0 when the narration made no such elimination
     StrikeRecord strikes;
+    uint16_t candidates[81];  // row * 9 + column: bit d when digit d is a candidate there
 };
 
+struct Engine;
+
+// The elimination the engine has just made, as `first` keeps it.
+void keep_elimination(const Engine& engine, const EliminationReport& report,
+                      FirstElimination& first);
+
 struct Rating {
-    bool finished;  // the coach completes the puzzle; else it runs out of hints
-    bool valid;     // no two equal givens share a row, column or box
+    bool finished;  // the coach completes a valid puzzle; else it runs out of hints
+    bool valid;     // no two equal givens share a row, column or box; never finished else
     int hints;      // placements narrated, all kinds
     int column_singles;
     int row_singles;

@@ -1,13 +1,16 @@
 // masumekuri-sheet: a lesson sheet to print, as one HTML page: the puzzles of a
 // collection, what each needs, and their answers with the first advanced steps marked.
 #include <cstdio>
+#include <cstring>
 
+#include "cli/command_line.h"
+#include "cli/exit_status.h"
+#include "cli/messages.h"
+#include "cli/version.h"
 #include "collection/skip_messages.h"
-#include "platform/command_line.h"
-#include "platform/exit_status.h"
-#include "platform/messages.h"
 #include "platform/platform.h"
 #include "platform/standard_c.h"
+#include "sheet/qr_code.h"
 #include "sheet/sheet_html.h"
 
 namespace {
@@ -35,6 +38,7 @@ enum SheetOption {
     SHEET_OPTION_PER_PAGE,
     SHEET_OPTION_NO_LABELS,
     SHEET_OPTION_NO_ANSWERS,
+    SHEET_OPTION_PAGE_URL,
 };
 
 const OptionWord NAME_FIELD_WORDS[] = {
@@ -60,6 +64,8 @@ const OptionEntry SHEET_OPTIONS[] = {
      N_("what each puzzle needs is said on the answer pages only"), 0, 0, nullptr},
     {"--no-answers", SHEET_OPTION_NO_ANSWERS, OPTION_FLAG, nullptr, N_("the puzzles only"), 0, 0,
      nullptr},
+    {"--page-url", SHEET_OPTION_PAGE_URL, OPTION_TEXT, N_("URL"),
+     N_("QR codes of URL#puzzle (URL: masumekuri.html online)"), 0, 0, nullptr},
 };
 
 const CommandLine SHEET_COMMAND_LINE = {
@@ -74,6 +80,7 @@ const CommandLine SHEET_COMMAND_LINE = {
 
 struct SheetRun {
     SheetLayout layout;
+    SheetWriter writer;
     bool answers;
     // The puzzles drawn, kept for their answers, which follow them all.
     SheetPuzzle puzzles[SHEET_PUZZLES_MAX];
@@ -81,6 +88,7 @@ struct SheetRun {
     uint64_t left_out;  // puzzles past SHEET_PUZZLES_MAX
     bool noted;         // a puzzle without exactly one solution, or input skipped
     bool failed;        // an input that could not be opened or read
+    PuzzleReader reader;
 };
 
 SheetRun run;
@@ -99,16 +107,48 @@ void take_name_fields(const char* list) {
     }
 }
 
+// After a mistake in the arguments, said on standard error.
+[[noreturn]] void end_with_usage() {
+    write_usage(SHEET_COMMAND_LINE);
+    exit_process(EXIT_RUN_FAILED);
+}
+
 // A title is never cut: one that would not fit its two lines is refused.
 void take_title(const char* title) {
     const int columns = display_width(title);
     if (columns > TITLE_COLUMNS_MAX) {
         report(_("--title takes at most %d columns (two lines on the sheet), not %d"),
                TITLE_COLUMNS_MAX, columns);
-        write_usage(SHEET_COMMAND_LINE);
-        exit_process(EXIT_RUN_FAILED);
+        end_with_usage();
     }
     run.layout.title = title;
+}
+
+// An address goes whole into a QR code and after it "#" and the puzzle: printable ASCII
+// (anything else percent-encoded, as in any link), with no "#" of its own.
+void take_page_url(const char* url) {
+    if (!qr_codes_available()) {
+        report(
+            _("--page-url needs QR codes, and this masumekuri-sheet was built without "
+              "libqrencode: install libqrencode-dev (Debian) and build it again"));
+        exit_process(EXIT_RUN_FAILED);
+    }
+    const std::size_t length = std::strlen(url);
+    if (length == 0 || length > PAGE_URL_BYTES_MAX) {
+        report(_("--page-url takes an address of 1 to %d bytes, not %d"), PAGE_URL_BYTES_MAX,
+               static_cast<int>(length));
+        end_with_usage();
+    }
+    for (std::size_t i = 0; i < length; i++) {
+        const unsigned char byte = static_cast<unsigned char>(url[i]);
+        if (byte <= ' ' || byte >= 0x7F || byte == '#') {
+            report(_("--page-url takes an address of printable ASCII with no space and no # (the "
+                     "sheet adds # and the puzzle); percent-encode the rest: %s"),
+                   url);
+            end_with_usage();
+        }
+    }
+    run.layout.page_url = url;
 }
 
 void read_options(int argc, char** argv, OptionReader& reader) {
@@ -133,6 +173,9 @@ void read_options(int argc, char** argv, OptionReader& reader) {
                 break;
             case SHEET_OPTION_NO_ANSWERS:
                 run.answers = false;
+                break;
+            case SHEET_OPTION_PAGE_URL:
+                take_page_url(option.text);
                 break;
         }
     }
@@ -164,17 +207,21 @@ void draw_puzzle(void* context, uint64_t line, const Board& cells) {
                           input_name(input.source), wide(line), puzzle.number);
         }
     }
-    write_puzzle_figure(puzzle);
+    write_puzzle_figure(run.writer, puzzle);
 }
 
 void nothing_to_show(void*, uint64_t) {}
+
+void write_sheet_bytes(void*, const char* bytes, std::size_t length) {
+    write_standard_output(bytes, length);
+}
 
 void read_input(const char* name) {
     SkippedInput skipped = {name, 0};
     const SourceSink sink = {&skipped,           draw_puzzle,    skip_short_line,
                              skip_short_rows,    skip_bad_row,   skip_unlisted_problems,
                              note_coach_reading, nothing_to_show};
-    if (!read_named_input(name, sink, nullptr)) run.failed = true;
+    if (!read_named_input(run.reader, name, sink, nullptr)) run.failed = true;
     run.noted = run.noted || skipped.count > 0;
 }
 
@@ -185,14 +232,14 @@ int main(int argc, char** argv) {
     OptionReader reader;
     read_options(argc, argv, reader);
 
-    start_sheet(run.layout, write_standard_output);
+    start_sheet(run.writer, run.layout, write_sheet_bytes, nullptr);
     if (reader.operand_count == 0) read_input("-");
     for (int i = 1; i <= reader.operand_count; i++) read_input(reader.argv[i]);
     if (run.answers && run.puzzle_count > 0) {
-        start_answers();
-        for (int i = 0; i < run.puzzle_count; i++) write_answer_figure(run.puzzles[i]);
+        start_answers(run.writer);
+        for (int i = 0; i < run.puzzle_count; i++) write_answer_figure(run.writer, run.puzzles[i]);
     }
-    end_sheet();
+    end_sheet(run.writer);
 
     if (run.puzzle_count == 0 && !run.noted && !run.failed) {
         report(_("no puzzle in the input; the sheet is empty"));

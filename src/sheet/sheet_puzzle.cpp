@@ -17,7 +17,7 @@ void prepare_sheet_puzzle(int number, const Board& givens, SheetPuzzle& puzzle) 
     puzzle.givens = givens;
     puzzle.solution = givens;
     puzzle.needs = needs_of(rating);
-    puzzle.hints = rating.hints;
+    puzzle.stars = has_answer(puzzle) ? difficulty_stars(rating) : 0;
     puzzle.box_line = rating.box_line;
     puzzle.hidden_pairs = rating.hidden_pairs;
     puzzle.step_count = 0;
@@ -30,6 +30,14 @@ void prepare_sheet_puzzle(int number, const Board& givens, SheetPuzzle& puzzle) 
         seed_random_source(random, 1);
         fill_random_solution(puzzle.solution, random);
     }
+}
+
+int difficulty_stars(const Rating& rating) {
+    if (!rating.finished) return STARS_MAX;
+    const int advanced_steps = rating.box_line + rating.hidden_pairs;
+    if (advanced_steps > 1) return 4;
+    if (advanced_steps == 1) return 3;
+    return rating.hints > EASY_EMPTY_CELLS_MAX ? 2 : 1;
 }
 
 static int cell_of(int row, int column) {
@@ -63,7 +71,11 @@ static void mark_box_line(SheetStep& step) {
         for (int cell = 0; cell < 81; cell++) {
             step.area[cell] |= line_cells[cell] || box_cells[cell];
             step.focus[cell] |= line_cells[cell] && box_cells[cell];
+            step.touched[cell] |= line_cells[cell] && box_cells[cell] &&
+                                  (step.candidates[cell] >> step.report.digit_a & 1);
         }
+        for (int i = 0; i < confinement.struck_count; i++)
+            step.touched[confinement.struck_cells[i]] = true;
     }
 }
 
@@ -76,14 +88,21 @@ static void mark_twins(SheetStep& step) {
     } else {
         mark_box(step.area, report.index_a, report.index_b);
     }
-    step.focus[step.strikes.pair_cells[0]] = true;
-    step.focus[step.strikes.pair_cells[1]] = true;
+    for (int k = 0; k < step.strikes.pair_count; k++) {
+        for (const int8_t cell : step.strikes.pairs[k].cells) {
+            step.focus[cell] = true;
+            step.touched[cell] = true;
+        }
+    }
 }
 
 void mark_step(const FirstElimination& first, SheetStep& step) {
     step = {};
     step.report = first.report;
     step.strikes = first.strikes;
+    for (int cell = 0; cell < 81; cell++)
+        step.candidates[cell] =
+            static_cast<uint16_t>(first.candidates[cell] | first.strikes.lost[cell]);
     if (first.report.kind == REPORT_COLUMNS || first.report.kind == REPORT_ROWS) {
         mark_box_line(step);
     } else {

@@ -19,14 +19,24 @@ enum SheetNeeds {
 };
 
 // One step the answer key marks, as the engine recorded it: the report the coach prints,
-// the cells that lost a candidate (`struck`), and where they went from: for box-line, the
+// what it struck, the candidates before it, and where they went from: for box-line, the
 // line and the box of each confinement (`area`) and where the two cross (`focus`); for
-// twins, the unit (`area`) and the twins' two cells (`focus`).
+// twins, the unit (`area`) and each pair's two cells (`focus`). The answer draws the
+// candidates of the `touched` cells: where the digits are confined, and where they went.
 struct SheetStep {
     EliminationReport report;
     StrikeRecord strikes;
+    uint16_t candidates[81];  // bit d: digit d a candidate of the cell just before the step
     bool area[81];
     bool focus[81];
+    bool touched[81];
+};
+
+// How hard a puzzle is, in stars, for the teacher: from what the narration needs.
+enum {
+    STARS_MAX = 5,
+    // Basic moves only: one star up to this many empty cells, two above.
+    EASY_EMPTY_CELLS_MAX = 45,
 };
 
 struct SheetPuzzle {
@@ -34,13 +44,18 @@ struct SheetPuzzle {
     Board givens;
     Board solution;  // when it has exactly one
     SheetNeeds needs;
-    int hints;
+    int stars;  // 1..STARS_MAX; 0 without exactly one solution
     int box_line;
     int hidden_pairs;
     // The first box-line step, then the first twins step, of those the narration takes.
     int step_count;
     SheetStep steps[2];
 };
+
+// The stars of a puzzle with one solution: one or two for basic moves only (by the empty
+// cells), three for one box-line or twins step, four for more, five when the coach runs
+// out of hints.
+int difficulty_stars(const Rating& rating);
 
 // Rates the givens as the rater does, and finds the solution when there is exactly one.
 void prepare_sheet_puzzle(int number, const Board& givens, SheetPuzzle& puzzle);

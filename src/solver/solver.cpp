@@ -25,16 +25,16 @@
 // column, and a digit that a row or column holds in one box only leaves the rest of that
 // box) and hidden singles; then naked singles; and when these change nothing, triads
 // across the digits (see lock_triads). A unit that has no place left for a digit, or a
-// cell with no digit, ends the branch. The branch then goes to the narrowest choice: a
-// cell with two candidates (of these, the one whose digits have the most places among its
-// peers), or else a digit with the fewest places in a unit or the cell with the fewest
-// candidates, whichever has fewer (the cell when as few); each way is tried on a copy. A
-// count takes turns, depth by depth, with a second way of choosing, which takes the cell
-// unless a digit has two places fewer (see search_in_turns).
+// cell with no digit, ends the branch at once. A count then branches on the pairings of a
+// digit's lines with its boxes in a band or stack (see choose_pairings); a random fill on
+// the narrowest choice of cells: a cell with two candidates, or else a digit with the
+// fewest places in a unit or the cell with the fewest candidates. Each way is tried on a
+// copy.
 #include "solver/solver.h"
 
 #include <cassert>
-#include <limits>
+
+#include "model/bits.h"
 
 namespace {
 
@@ -42,10 +42,6 @@ constexpr uint32_t ROW = 0x1ff;            // the first row of a band
 constexpr uint32_t BOX = 0x1c0e07;         // the first box of a band
 constexpr uint32_t COLUMN = 0x40201;       // the first column of a band
 constexpr uint32_t ALL_CELLS = 0x7ffffff;  // a whole band
-
-constexpr bool single_bit(int bits) {
-    return bits != 0 && (bits & (bits - 1)) == 0;
-}
 
 // Box-line on a band's three rows and three boxes works on the nine minirows, the three
 // cells that a row and a box share: pattern bit line * 3 + box is set when the digit may
@@ -60,13 +56,13 @@ constexpr uint16_t lock_pattern(int pattern) {
         for (int line = 0; line < 3; line++) {
             const int boxes = pattern >> (3 * line) & 7;
             if (boxes == 0) return 0;
-            if (single_bit(boxes)) pattern &= ~((0x49 * boxes) & ~(7 << (3 * line)));
+            if (has_one_bit(boxes)) pattern &= ~((0x49 * boxes) & ~(7 << (3 * line)));
         }
         for (int box = 0; box < 3; box++) {
             const int lines =
                 (pattern >> box & 1) | (pattern >> (box + 2) & 2) | (pattern >> (box + 4) & 4);
             if (lines == 0) return 0;
-            if (single_bit(lines)) {
+            if (has_one_bit(lines)) {
                 const int line = lines == 1 ? 0 : lines == 2 ? 1 : 2;
                 pattern &= ~((7 << (3 * line)) & ~(1 << (3 * line + box)));
             }
@@ -83,7 +79,10 @@ struct Tables {
     uint16_t locked_in_stack[512];  // the same for a stack, its bands as lines
     uint32_t band_peers[27];        // the cells of a band that share a row or box with a cell
     uint32_t stack_lines[512];      // a band's columns: the triads' stack patterns, box 0
+    uint8_t pairing_count[512];     // the pairings of lines with boxes a pattern holds whole
 };
+
+constexpr uint16_t PAIRINGS[6] = {0x111, 0x0a1, 0x10a, 0x062, 0x08c, 0x054};
 
 constexpr Tables make_tables() {
     Tables tables = {};
@@ -93,6 +92,8 @@ constexpr Tables make_tables() {
                 tables.minirows[pattern] |= static_cast<uint8_t>(1 << box);
         }
         tables.locked[pattern] = lock_pattern(pattern);
+        for (const uint16_t pairing : PAIRINGS)
+            tables.pairing_count[pattern] += (pattern & pairing) == pairing;
         for (int line = 0; line < 3; line++) {
             for (int box = 0; box < 3; box++) {
                 if (pattern >> (3 * line + box) & 1) {
@@ -135,11 +136,8 @@ struct Search {
     int limit;             // stop at this many solutions
     int found;             // solutions found
     long positions;        // positions looked at
-    RandomSource* random;  // the order of the ways tried at a branch; null: as found
+    RandomSource* random;  // a random fill's order of the ways at a branch; null: a count
     Board* first;          // the first solution found goes here, when not null
-    long budget;           // stop, cut short, when this many positions have been looked at
-    int turn;              // which depths branch the second way (see search_in_turns)
-    bool cut_short;        // stopped by the budget
 };
 
 // Puts `digit` in the empty `cell`, which must have it as a candidate.
@@ -160,11 +158,28 @@ void place(Position& position, int cell, int digit) {
     place(position.places, position.empty, cell, digit);
 }
 
+// A digit's box-line pattern in a band, from its places there: bit line * 3 + box.
+int band_pattern(uint32_t cells) {
+    return tables.minirows[cells & ROW] | tables.minirows[cells >> 9 & ROW] << 3 |
+           tables.minirows[cells >> 18] << 6;
+}
+
+// The columns in which a band word has cells.
+uint32_t columns_of(uint32_t cells) {
+    return (cells | cells >> 9 | cells >> 18) & ROW;
+}
+
+// A digit's pattern in a stack, from the columns of its places in each band: bit band * 3 +
+// column of the stack. The bands are the boxes, and transposed, the lines.
+int stack_pattern(const uint32_t (&columns)[3], int stack) {
+    const int shift = 3 * stack;
+    return static_cast<int>((columns[0] >> shift & 7) | (columns[1] >> shift & 7) << 3 |
+                            (columns[2] >> shift & 7) << 6);
+}
+
 // Box-line in a band's rows and boxes; false when one of them has no place left.
 bool lock_band(uint32_t& cells) {
-    const int pattern = tables.minirows[cells & ROW] | tables.minirows[cells >> 9 & ROW] << 3 |
-                        tables.minirows[cells >> 18] << 6;
-    const int kept = tables.locked[pattern];
+    const int kept = tables.locked[band_pattern(cells)];
     cells &= tables.minirow_cells[kept];
     return kept != 0;
 }
@@ -172,18 +187,12 @@ bool lock_band(uint32_t& cells) {
 // Box-line in the three stacks of boxes, on the columns of the digit's places; false when a
 // column or box has no place left.
 bool lock_stacks(BandWords& cells) {
-    uint32_t columns[3];  // band: the columns in which the band has places
-    for (int band = 0; band < 3; band++) {
-        const uint32_t folded = cells[band] | cells[band] >> 9 | cells[band] >> 18;
-        columns[band] = folded & ROW;
-    }
+    const uint32_t columns[3] = {columns_of(cells[0]), columns_of(cells[1]), columns_of(cells[2])};
     uint32_t gone[3] = {};  // band: the columns that box-line takes from it
     for (int stack = 0; stack < 3; stack++) {
         const int shift = 3 * stack;
-        // Bit band * 3 + column: the bands are the boxes, and transposed, the lines.
-        const uint32_t by_band = (columns[0] >> shift & 7) | (columns[1] >> shift & 7) << 3 |
-                                 (columns[2] >> shift & 7) << 6;
-        const uint32_t kept = tables.locked_in_stack[by_band];
+        const int by_band = stack_pattern(columns, stack);
+        const int kept = tables.locked_in_stack[by_band];
         if (kept == 0) return false;
         for (int band = 0; band < 3; band++)
             gone[band] |= ((by_band & ~kept) >> (3 * band) & 7) << shift;
@@ -228,7 +237,7 @@ void place_all(Position& position, const BandWords& cells, int digit) {
     for (int band = 0; band < 3; band++) {
         for (uint32_t bits = cells[band]; bits != 0; bits &= bits - 1) {
             if (position.places[digit][band] & bits & -bits) {
-                place(position, band * 27 + __builtin_ctz(bits), digit);
+                place(position, band * 27 + lowest_bit(bits), digit);
             }
         }
     }
@@ -268,7 +277,7 @@ int place_naked_singles(Position& position) {
     int placed = 0;
     for (int band = 0; band < 3; band++) {
         for (uint32_t bits = singles[band]; bits != 0; bits &= bits - 1) {
-            const int index = __builtin_ctz(bits);
+            const int index = lowest_bit(bits);
             unsigned digits = 0;
             for (int digit = 0; digit < 9; digit++) {
                 digits |= (position.places[digit][band] >> index & 1) << digit;
@@ -276,7 +285,7 @@ int place_naked_singles(Position& position) {
             // An earlier single may have taken the digit; then the next round finds the
             // cell without one.
             if (digits == 0) continue;
-            place(position, band * 27 + index, __builtin_ctz(digits));
+            place(position, band * 27 + index, lowest_bit(digits));
             placed++;
         }
     }
@@ -315,11 +324,8 @@ constexpr uint64_t FIRST_LINES = 7 * FIRST_BITS;      // line 0 of each pattern
 uint64_t triad_pattern(const BandWords& cells) {
     uint64_t pattern = 0;
     for (int band = 0; band < 3; band++) {
-        const uint32_t word = cells[band];
-        const uint64_t minirows = tables.minirows[word & ROW] |
-                                  tables.minirows[word >> 9 & ROW] << 3 |
-                                  tables.minirows[word >> 18] << 6;
-        const uint32_t columns = (word | word >> 9 | word >> 18) & ROW;
+        const uint64_t minirows = band_pattern(cells[band]);
+        const uint32_t columns = columns_of(cells[band]);
         pattern |= minirows << (9 * band) | uint64_t{tables.stack_lines[columns]} << (27 + band);
     }
     return pattern;
@@ -413,7 +419,7 @@ bool settle(Position& position, bool triads) {
     for (;;) {
         const unsigned changed = changed_digits(position);
         for (unsigned digits = changed; digits != 0; digits &= digits - 1) {
-            if (!settle_digit(position, __builtin_ctz(digits))) return false;
+            if (!settle_digit(position, lowest_bit(digits))) return false;
         }
         const int naked = place_naked_singles(position);
         if (naked < 0) return false;
@@ -424,8 +430,8 @@ bool settle(Position& position, bool triads) {
     }
 }
 
-// The ways to go on from a position: put each digit in one cell, or one digit in each
-// cell.
+// The ways a random fill goes on from a position: put each digit in one cell, or one digit
+// in each cell.
 struct Branch {
     int count;
     int cells[9];
@@ -447,79 +453,32 @@ void branch_on_digit(const BandWords& cells, int digit, Branch& branch) {
     branch.count = 0;
     for (int band = 0; band < 3; band++) {
         for (uint32_t bits = cells[band]; bits; bits &= bits - 1) {
-            branch.cells[branch.count] = band * 27 + __builtin_ctz(bits);
+            branch.cells[branch.count] = band * 27 + lowest_bit(bits);
             branch.digits[branch.count++] = digit;
         }
     }
-}
-
-// The number of bits set. GCC turns __builtin_popcount into a library call on the baseline
-// x86-64, so the bits are added side by side: pairs, nibbles, bytes.
-int count_bits(uint64_t bits) {
-    const uint64_t pairs = bits - (bits >> 1 & 0x5555555555555555);
-    const uint64_t nibbles = (pairs & 0x3333333333333333) + (pairs >> 2 & 0x3333333333333333);
-    const uint64_t bytes = (nibbles + (nibbles >> 4)) & 0x0f0f0f0f0f0f0f0f;
-    return static_cast<int>(bytes * 0x0101010101010101 >> 56);
 }
 
 int count_cells(const BandWords& words) {
     return count_bits(words[0] | static_cast<uint64_t>(words[1]) << 32) + count_bits(words[2]);
 }
 
-// The cells among `cells` that share a unit with the cell at `index` of `band`: in its band,
-// and in its column in the two other bands.
-int count_seen(const BandWords& cells, int band, int index) {
-    const int column = index % 9;
-    const uint32_t in_band = cells[band] & tables.band_peers[index];
-    const uint32_t above = cells[(band + 1) % 3] >> column & COLUMN;
-    const uint32_t below = cells[(band + 2) % 3] >> column & COLUMN;
-    return count_bits(in_band | static_cast<uint64_t>(above | below << 1) << 32);
-}
-
-// Of the empty cells with two candidates, the one whose candidates have the most places
-// among its peers, or -1 when there is none: whichever digit it takes, the most candidates
-// go, and the search finds out soonest where a way leads. Without `weigh`, the first: a
-// random fill looks for one solution among very many, and weighing costs it more than it
-// saves.
-int cell_with_two(const Position& position, bool weigh) {
-    BandWords open[9];  // digit: its places in empty cells
-    BandWords pairs;    // the empty cells with two candidates
+// The first empty cell with two candidates, or -1 when there is none.
+int cell_with_two(const Position& position) {
     for (int band = 0; band < 3; band++) {
         uint32_t once = 0;
         uint32_t twice = 0;
         uint32_t thrice = 0;
-        for (int digit = 0; digit < 9; digit++) {
-            const uint32_t cells = position.places[digit][band] & position.empty[band];
-            open[digit][band] = cells;
+        for (const BandWords& places : position.places) {
+            const uint32_t cells = places[band] & position.empty[band];
             thrice |= twice & cells;
             twice |= once & cells;
             once |= cells;
         }
-        pairs[band] = twice & ~thrice;
+        const uint32_t pairs = twice & ~thrice;
+        if (pairs != 0) return band * 27 + lowest_bit(pairs);
     }
-    if ((pairs[0] | pairs[1] | pairs[2]) == 0) return -1;
-    if (!weigh) {
-        const int band = pairs[0] != 0 ? 0 : pairs[1] != 0 ? 1 : 2;
-        return band * 27 + __builtin_ctz(pairs[band]);
-    }
-    int best = -1;
-    int most = -1;
-    for (int band = 0; band < 3; band++) {
-        for (uint32_t bits = pairs[band]; bits != 0; bits &= bits - 1) {
-            const int index = __builtin_ctz(bits);
-            unsigned digits = 0;
-            for (int digit = 0; digit < 9; digit++) {
-                digits |= (open[digit][band] >> index & 1) << digit;
-            }
-            const int count = count_seen(open[__builtin_ctz(digits)], band, index) +
-                              count_seen(open[__builtin_ctz(digits & (digits - 1))], band, index);
-            if (count > most) {
-                most = count;
-                best = band * 27 + index;
-            }
-        }
-    }
-    return best;
+    return -1;
 }
 
 // The empty cell with the fewest candidates (the first of them), and how many they are.
@@ -533,7 +492,7 @@ int cell_with_fewest(const Position& position, int& fewest) {
             for (const BandWords& places : position.places) count += (places[band] & bit) != 0;
             if (count < fewest) {
                 fewest = count;
-                best = band * 27 + __builtin_ctz(bits);
+                best = band * 27 + lowest_bit(bits);
             }
         }
     }
@@ -580,15 +539,15 @@ void digit_with_fewest(const Position& position, int& fewest, Branch& branch) {
     if (best_digit >= 0) branch_on_digit(best, best_digit, branch);
 }
 
-// The first way of choosing takes a unit's digit when it has fewer places than the cell
-// has candidates; the second takes it only when it has two fewer.
-void choose_branch(const Position& position, bool weigh, bool second_way, Branch& branch) {
-    const int pair = cell_with_two(position, weigh);
+// The branch of a random fill: a cell with two candidates, or else a digit with the fewest
+// places in a unit or the cell with the fewest candidates, whichever has fewer (the cell
+// when as few).
+void choose_branch(const Position& position, Branch& branch) {
+    const int pair = cell_with_two(position);
     if (pair >= 0) return branch_on_cell(position, pair, branch);
     int fewest = 0;
     const int cell = cell_with_fewest(position, fewest);
     branch_on_cell(position, cell, branch);
-    if (second_way) fewest--;
     digit_with_fewest(position, fewest, branch);
 }
 
@@ -596,36 +555,134 @@ void write_solution(const Position& position, Board& board) {
     for (int digit = 0; digit < 9; digit++) {
         for (int band = 0; band < 3; band++) {
             for (uint32_t bits = position.places[digit][band]; bits; bits &= bits - 1) {
-                board.cells[band * 27 + __builtin_ctz(bits)] = static_cast<int8_t>(digit);
+                board.cells[band * 27 + lowest_bit(bits)] = static_cast<int8_t>(digit);
             }
         }
     }
 }
 
-void search(Position& position, Search& run, int depth) {
-    if (run.positions == run.budget) {
-        run.cut_short = true;
+// Counting branches on where a digit goes in a chute, a band or a stack of three boxes: it
+// stands once in each of the chute's three lines and once in each of its boxes, in one of
+// the six pairings of lines with boxes. A pairing settles the digit's three minirows (or
+// minicolumns) at once, where a cell settles one cell. On an unsolvable corner of a puzzle
+// with few givens this is the difference: branching on cells, even the narrowest cell or
+// unit, multiplied its work by every free choice elsewhere in the grid and took millions
+// of positions where pairings take a few hundred. As tdoku does, the chute is the one with
+// the fewest pairings left over all its digits, and the digit the one with the fewest, two
+// or more, that it has there.
+constexpr int CHUTES = 6;  // the bands, then the stacks
+
+// The digit's box-line pattern in a chute: for a band bit line * 3 + box, for a stack bit
+// band * 3 + column of the stack (transposed, which leaves its pairings the same).
+int chute_pattern(const BandWords& cells, int chute) {
+    if (chute < 3) return band_pattern(cells[chute]);
+    const uint32_t columns[3] = {columns_of(cells[0]), columns_of(cells[1]), columns_of(cells[2])};
+    return stack_pattern(columns, chute - 3);
+}
+
+// The places that a pairing of the chute leaves a digit: the whole grid but the chute's
+// minirows or minicolumns outside the pairing.
+void keep_pairing(int chute, int pairing, BandWords& keep) {
+    for (int band = 0; band < 3; band++) keep[band] = ALL_CELLS;
+    if (chute < 3) {
+        keep[chute] = tables.minirow_cells[pairing];
         return;
     }
+    const int shift = 3 * (chute - 3);
+    for (int band = 0; band < 3; band++) {
+        const uint32_t columns = (pairing >> (3 * band) & 7u) << shift;
+        keep[band] = ((ROW & ~(7u << shift)) | columns) * COLUMN;
+    }
+}
+
+// The ways to go on from a position when counting: each keeps the digit to one pairing.
+struct PairingBranch {
+    int digit;
+    int count;
+    BandWords keep[6];  // way: the places it leaves the digit
+};
+
+// The branch of a count, from a settled position that is not solved: there every digit has
+// a pairing in each chute, and some digit two or more (one in each would leave it one place
+// in each box, placed by hidden singles).
+void choose_pairings(const Position& position, PairingBranch& branch) {
+    int counts[CHUTES][9];  // chute, digit: its pairings
+    int totals[CHUTES] = {};
+    for (int digit = 0; digit < 9; digit++) {
+        const BandWords& cells = position.places[digit];
+        const uint32_t columns[3] = {columns_of(cells[0]), columns_of(cells[1]),
+                                     columns_of(cells[2])};
+        for (int at = 0; at < CHUTES; at++) {
+            const int pattern = at < 3 ? band_pattern(cells[at]) : stack_pattern(columns, at - 3);
+            counts[at][digit] = tables.pairing_count[pattern];
+            assert(counts[at][digit] > 0 && "choose_pairings: the position is not settled");
+            totals[at] += counts[at][digit];
+        }
+    }
+    int chute = -1;
+    int fewest = 0;  // over all digits, in the chute chosen
+    for (int at = 0; at < CHUTES; at++) {
+        const int total = totals[at];
+        if (total > 9 && (chute < 0 || total < fewest)) {
+            chute = at;
+            fewest = total;
+        }
+    }
+    assert(chute >= 0 && "choose_pairings: the position is solved");
+    int digit = -1;
+    for (int at = 0; at < 9; at++) {
+        if (counts[chute][at] >= 2 && (digit < 0 || counts[chute][at] < counts[chute][digit]))
+            digit = at;
+    }
+    branch.digit = digit;
+    branch.count = 0;
+    const int pattern = chute_pattern(position.places[digit], chute);
+    for (const uint16_t pairing : PAIRINGS) {
+        if ((pattern & pairing) == pairing)
+            keep_pairing(chute, pairing, branch.keep[branch.count++]);
+    }
+}
+
+void search(Position& position, Search& run);
+
+void try_pairings(const Position& position, Search& run) {
+    PairingBranch branch;
+    choose_pairings(position, branch);
+    for (int way = 0; way < branch.count && run.found < run.limit; way++) {
+        Position next = position;
+        for (int band = 0; band < 3; band++)
+            next.places[branch.digit][band] &= branch.keep[way][band];
+        search(next, run);
+    }
+}
+
+void try_placements(const Position& position, Search& run) {
+    Branch branch;
+    choose_branch(position, branch);
+    int order[9];
+    for (int i = 0; i < branch.count; i++) order[i] = i;
+    shuffle(*run.random, order, branch.count);
+    for (int i = 0; i < branch.count && run.found < run.limit; i++) {
+        Position next = position;
+        place(next, branch.cells[order[i]], branch.digits[order[i]]);
+        search(next, run);
+    }
+}
+
+void search(Position& position, Search& run) {
     run.positions++;
-    // A random fill looks for one of very many solutions: it needs neither triads nor the
-    // second way of choosing, and leaving them out keeps each seed's grids as they were.
+    // A random fill looks for one of very many solutions: it needs neither triads nor
+    // pairings, and leaving them out keeps each seed's grids as they were.
     const bool counting = run.random == nullptr;
     if (!settle(position, counting)) return;
     if (solved(position)) {
         if (run.found++ == 0 && run.first != nullptr) write_solution(position, *run.first);
         return;
     }
-    Branch branch;
-    const bool second_way = counting && (depth + run.turn) % 2 == 1;
-    choose_branch(position, counting, second_way, branch);
-    int order[9];
-    for (int i = 0; i < branch.count; i++) order[i] = i;
-    if (run.random != nullptr) shuffle(*run.random, order, branch.count);
-    for (int i = 0; i < branch.count && run.found < run.limit && !run.cut_short; i++) {
-        Position next = position;
-        place(next, branch.cells[order[i]], branch.digits[order[i]]);
-        search(next, run, depth + 1);
+    if (counting) {
+        try_pairings(position, run);
+    } else {
+        try_placements(position, run);
     }
 }
 
@@ -712,44 +769,14 @@ void bar(Position& position, int cell, int digit) {
     position.places[digit][cell / 27] &= ~(1u << (cell % 27));
 }
 
-// One way of choosing branches can lead a search into a part of the puzzle without a
-// solution whose contradiction lies where that way does not look: among cells of three
-// candidates while it branches on digits of two places, or in a digit of two places that
-// both fail while it branches on cells of three. Such a part can take it millions of
-// positions, where the other way finds the contradiction in a few, and which puzzles stall
-// a way changes when they are relabelled or transposed. So a count takes the two ways by
-// turns, depth by depth: one of them meets the contradiction a level down.
-//
-// Should both stall all the same, the count starts again with the depths swapped, each
-// attempt within a budget of positions that grows fourfold after both have had it, until
-// one finishes. The first budget is above what a count of the hardest known puzzles takes.
-constexpr long FIRST_BUDGET = 1024;
-
-void search_in_turns(const Position& start, Search& run) {
-    long budget = FIRST_BUDGET;
-    for (int turn = 0;; turn++) {
-        Search attempt = run;
-        attempt.positions = 0;
-        attempt.budget = budget;
-        attempt.turn = turn % 2;
-        Position position = start;
-        search(position, attempt, 0);
-        run.positions += attempt.positions;
-        if (!attempt.cut_short || attempt.found >= run.limit) {
-            run.found = attempt.found;
-            return;
-        }
-        if (attempt.turn == 1) budget *= 4;
-    }
-}
-
 Search count_up_to(int limit) {
-    return {limit, 0, 0, nullptr, nullptr, 0, 0, false};
+    return {limit, 0, 0, nullptr, nullptr};
 }
 
 bool has_any_solution(const Position& position) {
     Search run = count_up_to(1);
-    search_in_turns(position, run);
+    Position start = position;
+    search(start, run);
     return run.found > 0;
 }
 
@@ -758,7 +785,7 @@ bool has_any_solution(const Position& position) {
 int count_solutions(const Board& givens, int limit, long* positions) {
     Position position;
     Search run = count_up_to(limit);
-    if (start_position(position, givens)) search_in_turns(position, run);
+    if (start_position(position, givens)) search(position, run);
     if (positions != nullptr) *positions = run.positions;
     return run.found;
 }
@@ -773,8 +800,8 @@ bool has_solution_barring(const Board& givens, int cell, int digit) {
 bool fill_random_solution(Board& board, RandomSource& random) {
     Position position;
     if (!start_position(position, board)) return false;
-    Search run = {1, 0, 0, &random, &board, std::numeric_limits<long>::max(), 0, false};
-    search(position, run, 0);
+    Search run = {1, 0, 0, &random, &board};
+    search(position, run);
     return run.found > 0;
 }
 

@@ -13,7 +13,7 @@
 // or a number up to `limit`, where `limit` stands for that many or more. Givens that
 // repeat a digit in a row, column or box have none. When `positions` is not null, it
 // receives the number of positions the search looked at: one, and one more for each
-// branch it tried, over all its turns.
+// branch it tried.
 int count_solutions(const Board& givens, int limit, long* positions = nullptr);
 
 // Whether `givens` have a solution in which the empty `cell` holds another digit than

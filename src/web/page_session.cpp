@@ -140,7 +140,9 @@ EMSCRIPTEN_KEEPALIVE double page_read_puzzle(const char* text, int length, char*
     // fmemopen takes no empty buffer; an empty text has no puzzle.
     std::FILE* input = length > 0 ? fmemopen(const_cast<char*>(text), length, "rb") : nullptr;
     if (input != nullptr) {
-        read_puzzle_source(input, sink);
+        // Too large for the module's stack.
+        static PuzzleReader reader;
+        read_puzzle_source(reader, input, sink);
         std::fclose(input);
     }
     *others = static_cast<double>(first.others);

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "board_text.h"
+#include "cli/version.h"
 #include "plain_solver.h"
 #include "program_run.h"
 #include "pty_session.h"
@@ -247,6 +248,18 @@ TEST(GenOptions, MistakesGiveTheUsageOnStandardErrorAndStatusTwo) {
         {{"--givens", "82"}, "--givens takes a whole number from 17 to 81, not \"82\""},
         {{"--dots=yes"}, "--dots takes no value"},
         {{"--bogus", "--help"}, "unknown option --bogus"},
+        {{"--max-tries", "0"},
+         "--max-tries takes a whole number from 1 to 18446744073709551615, not \"0\""},
+        // Beyond what the class reaches, on either side, said at once.
+        {{"--needs", "twins", "--givens", "60"},
+         "--givens 60 is out of reach for --needs twins with --symmetry half-turn: its puzzles "
+         "have 24 to 58 givens"},
+        {{"--givens", "18", "--symmetry", "none", "--needs", "box-line"},
+         "--givens 18 is out of reach for --needs box-line with --symmetry none: its puzzles "
+         "have 22 to 62 givens"},
+        {{"--needs", "hidden-pairs", "--givens", "50"},
+         "--givens 50 is out of reach for --needs hidden-pairs with --symmetry half-turn: its "
+         "puzzles have 24 to 49 givens"},
     };
     for (const auto& c : cases) {
         const ProgramRun run = gen(c.args);
@@ -337,7 +350,9 @@ TEST(GenProgress, OnATerminalOfItsOwnAProgressLineIsDrawnAndCleared) {
     setup.errors_on_terminal = true;
     const ProgramRun run = gen(LONG_RUN, setup);
     EXPECT_EQ(run.status, 0);
-    const std::regex drawn("^\rmasumekuri-gen: [0-9]+ of 600 puzzles, [0-9]+ tries, [0-9]+ s");
+    const std::regex drawn(
+        "^\rmasumekuri-gen: [0-9]+ of 600 puzzles, [0-9]+ tries, [0-9]+ s, about [0-9]+ (s|min) "
+        "left");
     EXPECT_TRUE(std::regex_search(run.errors, drawn)) << run.errors;
     // The last line drawn is blanked out, and the summary written over it.
     const std::regex cleared("\r( +)\rmasumekuri-gen: 600 puzzles in [^\r]*\r\n$");
@@ -346,6 +361,32 @@ TEST(GenProgress, OnATerminalOfItsOwnAProgressLineIsDrawnAndCleared) {
     const std::size_t last_drawn = run.errors.rfind("\rmasumekuri-gen: ", match.position());
     ASSERT_NE(last_drawn, std::string::npos);
     EXPECT_EQ(match.length(1), static_cast<long>(match.position() - last_drawn - 1));
+}
+
+// A bound on tries ends every request, those within reach that are slow too: status 1, and
+// how many puzzles were made, before the summary; the same tries and puzzles whatever the
+// jobs.
+TEST(GenStop, MaxTriesEndsTheRunSayingHowManyWereMade) {
+    const std::vector<std::string> bounded = {
+        "--needs", "twins", "--count", "3", "--max-tries", "40", "--seed", "7", "--givens", "58"};
+    std::vector<std::string> outputs;
+    for (const char* jobs : {"1", "3"}) {
+        std::vector<std::string> args = bounded;
+        args.insert(args.end(), {"--jobs", jobs});
+        const ProgramRun run = gen(args);
+        EXPECT_EQ(run.status, 1) << jobs;
+        const std::vector<std::string> lines = lines_of(run.errors);
+        ASSERT_EQ(lines.size(), 2u) << run.errors;
+        EXPECT_EQ(lines[0], "masumekuri-gen: no more tries after 40 (--max-tries): " +
+                                std::to_string(lines_of(run.output).size()) + " of 3 puzzles made");
+        EXPECT_NE(lines[1].find(" in 40 tries"), std::string::npos) << lines[1];
+        outputs.push_back(run.output);
+    }
+    EXPECT_EQ(outputs[1], outputs[0]);
+    // Enough tries, and the bound is not met.
+    const ProgramRun enough = gen({"--count", "2", "--max-tries", "1000", "--seed", "7"});
+    EXPECT_EQ(enough.status, 0) << enough.errors;
+    EXPECT_EQ(lines_of(enough.output).size(), 2u);
 }
 
 // Ctrl+C in the middle of a long run: every puzzle line written is whole, the progress

@@ -259,7 +259,7 @@ const MessageCase MESSAGE_CASES[] = {
                   "問題ファイルが指定されていません"),
     usage_mistake("usage_with_two_puzzle_files", COACH, {"a.txt", "b.txt"},
                   "2 puzzle files named; the coach reads one",
-                  "問題ファイルが2個指定されています。読めるのは一つだけです"),
+                  "問題ファイルが2個指定されています。指定できるのは一つだけです"),
     usage_mistake("usage_after_unknown_option", COACH, {"--nope"}, "unknown option --nope",
                   "不明なオプションです: --nope"),
     {"cannot_open",
@@ -324,35 +324,35 @@ const MessageCase MESSAGE_CASES[] = {
     gen_mistake("gen_bad_number", {"--seed", "-1"},
                 "--seed takes a whole number from 0 to 18446744073709551615, not \"-1\"",
                 "--seed には 0 から 18446744073709551615 までの整数を指定してください"
-                "（指定された値: \"-1\"）"),
+                "（指定された値: 「-1」）"),
     gen_mistake("gen_too_few_givens", {"--givens", "16"},
                 "--givens takes a whole number from 17 to 81, not \"16\"",
-                "--givens には 17 から 81 までの整数を指定してください（指定された値: \"16\"）"),
+                "--givens には 17 から 81 までの整数を指定してください（指定された値: 「16」）"),
     sheet_mistake("sheet_bad_per_page", {"--per-page", "3"},
                   "--per-page takes one of 1|2|4|6, not \"3\"",
-                  "--per-page には 1|2|4|6 のいずれかを指定してください（指定された値: \"3\"）"),
+                  "--per-page には 1|2|4|6 のいずれかを指定してください（指定された値: 「3」）"),
     sheet_mistake("sheet_bad_name_field", {"--name-line=name,age"},
                   "--name-line takes some of name,date,class, separated by commas, not "
                   "\"name,age\"",
                   "--name-line には name,date,class から選んでコンマで区切って指定してください"
-                  "（指定された値: \"name,age\"）"),
+                  "（指定された値: 「name,age」）"),
     sheet_mistake("sheet_title_too_long", {"--title", std::string(81, 'T')},
                   "--title takes at most 80 columns (two lines on the sheet), not 81",
-                  "--title は 80 桁（プリントの 2 行分）までです（指定された題名: 81 桁）"),
+                  "--title の題名は80桁（プリントの2行分）までです。指定された題名は81桁です"),
     sheet_mistake("sheet_missing_title", {"--title"}, "a value must follow --title",
                   "--title のあとに値を指定してください"),
     gen_mistake("gen_bad_needs", {"--needs", "hard"},
                 "--needs takes one of singles|box-line|twins|both|any, not \"hard\"",
                 "--needs には singles|box-line|twins|both|any のいずれかを指定してください"
-                "（指定された値: \"hard\"）"),
+                "（指定された値: 「hard」）"),
     gen_mistake("gen_bad_symmetry", {"--symmetry=mirror"},
                 "--symmetry takes one of half-turn|none, not \"mirror\"",
                 "--symmetry には half-turn|none のいずれかを指定してください"
-                "（指定された値: \"mirror\"）"),
+                "（指定された値: 「mirror」）"),
     gen_mistake("gen_control_character_in_value", {"--needs", "a\x1b[2Jb"},
                 "--needs takes one of singles|box-line|twins|both|any, not \"a\\x1b[2Jb\"",
                 "--needs には singles|box-line|twins|both|any のいずれかを指定してください"
-                "（指定された値: \"a\\x1b[2Jb\"）"),
+                "（指定された値: 「a\\x1b[2Jb」）"),
     {"rate_cannot_open",
      RATER,
      {MISSING},
@@ -417,8 +417,8 @@ const std::regex ENGLISH_SUMMARY(
     "puzzles a second"
     "(; [0-9]+ inputs? unread)?\n");
 const std::regex JAPANESE_SUMMARY(
-    "masumekuri-rate: [0-9]+問を評価（完成[0-9]+、行き詰まり[0-9]+、規則違反[0-9]+）、"
-    "読み飛ばし[0-9]+件、([0-9]+ミリ秒|[0-9]+\\.[0-9]{3}秒)（毎秒[0-9]+問）(、読めなかった入力[0-9]"
+    "masumekuri-rate: [0-9]+問を評価（完成[0-9]+、行き詰まり[0-9]+、規則違反[0-9]+）。"
+    "読み飛ばし[0-9]+件。([0-9]+ミリ秒|[0-9]+\\.[0-9]{3}秒)（毎秒[0-9]+問）(。読めなかった入力[0-9]"
     "+件)?\n");
 
 class Messages : public ::testing::TestWithParam<MessageCase> {};

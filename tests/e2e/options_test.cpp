@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "cli/version.h"
 #include "program_run.h"
 #include "pty_session.h"
 #include "sjis.h"

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "cli/version.h"
 #include "program_run.h"
 #include "rate_samples.h"
 
@@ -489,6 +490,22 @@ TEST(RateInputs, ADirectoryCannotBeRead) {
     EXPECT_EQ(run.status, 2);
 }
 
+// A name that would clear the terminal and set its title reaches the CSV escaped, as it
+// reaches standard error.
+TEST(RateInputs, ControlBytesOfANameAreEscapedInTheCsv) {
+    const std::string path = write_temp_file("t\x1b]0;x\x07\x1b[2J\n.txt", "12\n" + A + "\n");
+    std::string escaped = path;
+    escaped.replace(escaped.find('\x1b'), 1, "\\x1b");
+    escaped.replace(escaped.find('\x07'), 1, "\\a");
+    escaped.replace(escaped.find('\x1b'), 1, "\\x1b");
+    escaped.replace(escaped.find('\n'), 1, "\\n");
+    const ProgramRun run = rate({path});
+    EXPECT_EQ(run.output, HEADER + row(escaped, 2, A));
+    EXPECT_EQ(problems(run, "1 0 1 0 1"),
+              std::vector<std::string>{escaped + ":1: only 2 of 81 cells; line skipped"});
+    EXPECT_EQ(run.status, 1);
+}
+
 TEST(RateInputs, SourceIsQuotedInTheCsvWhenItHoldsAComma) {
     const std::string path = write_temp_file("a,\"b\".txt", A + "\n");
     std::string quoted = "\"";
@@ -499,15 +516,20 @@ TEST(RateInputs, SourceIsQuotedInTheCsvWhenItHoldsAComma) {
     EXPECT_EQ(run.status, 0);
 }
 
+// A board filled with one digit is never finished, and counted stuck and invalid.
 TEST(RateInputs, RepeatedGivensAreRatedAndMarkedInvalid) {
     std::string repeated = A;
     repeated[0] = '7';  // 7 twice in row 1
-    const ProgramRun run = rate({write_temp_file("invalid.txt", repeated + "\n" + A + "\n")});
+    const std::string filled(81, '5');
+    const ProgramRun run =
+        rate({write_temp_file("invalid.txt", repeated + "\n" + A + "\n" + filled + "\n")});
     const std::vector<std::string> rows = lines_of(run.output);
-    ASSERT_EQ(rows.size(), 3u);
+    ASSERT_EQ(rows.size(), 4u);
     EXPECT_EQ(rows[1].substr(rows[1].find(repeated) + 81, 10), ",stuck,no,") << rows[1];
     EXPECT_EQ(rows[2].substr(rows[2].find(A) + 81, 11), ",stuck,yes,") << rows[2];
-    EXPECT_TRUE(problems(run, "2 0 2 1 0").empty());
+    EXPECT_EQ(rows[3].substr(rows[3].find(filled) + 81), ",stuck,no,0,0,0,0,0,0,0,0,0,0")
+        << rows[3];
+    EXPECT_TRUE(problems(run, "3 0 3 2 0").empty());
     EXPECT_EQ(run.status, 0);
 }
 
@@ -719,7 +741,9 @@ class RateStop : public ::testing::TestWithParam<StopCase> {};
 TEST_P(RateStop, EndsAtAWholeRowWithTheSummaryAndByTheSignal) {
     const StopCase& stop = GetParam();
     std::string many;
-    while (many.size() < (8 << 20)) many += A + "\n";
+    // Rated on every core, 8 MiB took less than the half second before the signal; 32 MiB
+    // take some seconds.
+    while (many.size() < (32 << 20)) many += A + "\n";
     RunSetup setup;
     if (stop.input_stalls) {
         setup = piped_input(A + "\n" + A + "\n");

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "board_text.h"
+#include "cli/version.h"
 #include "plain_solver.h"
 #include "program_run.h"
 #include "sjis.h"
@@ -56,7 +57,7 @@ struct AnswerFigure {
     std::string text;      // what the figure says besides the grid
     std::set<int> area;    // cells shaded for the marked steps
     std::set<int> focus;
-    std::set<int> struck;  // cells that lose a candidate in them
+    std::set<int> struck;  // cells with a candidate crossed out
 };
 
 struct Sheet {
@@ -95,9 +96,11 @@ Sheet read_sheet(const std::string& html) {
         shown.text = without_tags(grid_end == std::string::npos ? figure : figure.substr(grid_end));
         shown.area = rect_cells(figure, "area");
         shown.focus = rect_cells(figure, "focus");
-        shown.struck = rect_cells(figure, "struck");
+        const std::regex cross("<path class=\"cross\" d=\"M([0-9.]+) ([0-9.]+)");
+        for (std::sregex_iterator at(figure.begin(), figure.end(), cross), end; at != end; ++at)
+            shown.struck.insert(std::stoi((*at)[2]) / 10 * 9 + std::stoi((*at)[1]) / 10);
     }
-    const std::regex page("<section class=\"page\">([^]*?)</section>");
+    const std::regex page("<section class=\"page[^\"]*\">([^]*?)</section>");
     for (std::sregex_iterator at(html.begin(), html.end(), page), end; at != end; ++at) {
         const std::string content = (*at)[1];
         int figures = 0;
@@ -125,8 +128,8 @@ std::string coach_file_digits(const std::string& path) {
 }
 
 // The coach's first box-line report and its first twins report for a puzzle, those it
-// makes, as the sheet words them in English: the coach narrates to the end without a
-// terminal.
+// makes, each as a key the sheet's sentences give too: "box-line columns 4 to 6, number 2"
+// or "twins column 4". The coach narrates to the end without a terminal.
 std::vector<std::string> coach_first_steps(const std::string& digits) {
     const ProgramRun run = run_without_terminal({write_temp_file("puzzle.txt", digits + "\n")});
     const std::string narration = utf8(run.output);
@@ -138,24 +141,31 @@ std::vector<std::string> coach_first_steps(const std::string& digits) {
         "横([1-9]),[1-9],([1-9])行で、数字 ([1-9]) の");
     if (std::regex_search(narration, found, box_line)) {
         steps.push_back(found[1].matched
-                            ? "First box-line: columns " + n(1) + " to " + n(2) + ", number " + n(3)
-                            : "First box-line: rows " + n(4) + " to " + n(5) + ", number " + n(6));
+                            ? "box-line columns " + n(1) + " to " + n(2) + ", number " + n(3)
+                            : "box-line rows " + n(4) + " to " + n(5) + ", number " + n(6));
     }
     const std::regex twins(
-        "横([1-9])行目に、([1-9]) と ([1-9]) の双子|"
-        "縦([1-9])列目に、([1-9]) と ([1-9]) の双子|"
-        "小領域\\(([1-9]),([1-9])\\)に、([1-9]) と ([1-9]) の双子");
+        "横([1-9])行目に、[1-9] と [1-9] の双子|"
+        "縦([1-9])列目に、[1-9] と [1-9] の双子|"
+        "小領域\\(([1-9]),([1-9])\\)に、[1-9] と [1-9] の双子");
     if (std::regex_search(narration, found, twins)) {
         if (found[1].matched) {
-            steps.push_back("First twins: row " + n(1) + ", " + n(2) + " and " + n(3));
-        } else if (found[4].matched) {
-            steps.push_back("First twins: column " + n(4) + ", " + n(5) + " and " + n(6));
+            steps.push_back("twins row " + n(1));
+        } else if (found[2].matched) {
+            steps.push_back("twins column " + n(2));
         } else {
-            steps.push_back("First twins: the box with top-left cell (" + n(7) + "," + n(8) +
-                            "), " + n(9) + " and " + n(10));
+            steps.push_back("twins the box at (" + n(3) + "," + n(4) + ")");
         }
     }
     return steps;
+}
+
+// The line of a box-line sentence: the row or column it names.
+std::string stack_or_band_of(const std::string& sentence) {
+    std::smatch line;
+    if (!std::regex_search(sentence, line, std::regex("(row|column) ([1-9])"))) return "?";
+    const int first = (std::stoi(line[2]) - 1) / 3 * 3 + 1;
+    return line[1].str() + "s " + std::to_string(first) + " to " + std::to_string(first + 2);
 }
 
 int row_of(int cell) {
@@ -216,20 +226,24 @@ void expect_twins_marks(const AnswerFigure& answer, const std::string& unit, int
     EXPECT_EQ(twins, said);
 }
 
+// The marks of a figure that says one sentence of one step.
 void expect_marks_as_said(const AnswerFigure& answer, const std::string& step) {
     std::smatch said;
     const auto n = [&](int group) { return std::stoi(said[group]); };
     if (std::regex_search(step, said, std::regex("number ([1-9])$"))) {
         expect_box_line_marks(answer, n(1));
-    } else if (std::regex_search(step, said, std::regex("row ([1-9]), ([1-9]) and ([1-9])"))) {
+    } else if (std::regex_search(answer.text, said,
+                                 std::regex("In row ([1-9]), ([1-9]) and ([1-9]) fit"))) {
         expect_twins_marks(answer, "row", n(1), 0, n(2), n(3));
-    } else if (std::regex_search(step, said, std::regex("column ([1-9]), ([1-9]) and ([1-9])"))) {
+    } else if (std::regex_search(answer.text, said,
+                                 std::regex("In column ([1-9]), ([1-9]) and ([1-9]) fit"))) {
         expect_twins_marks(answer, "column", 0, n(1), n(2), n(3));
-    } else if (std::regex_search(step, said,
-                                 std::regex("\\(([1-9]),([1-9])\\), ([1-9]) and ([1-9])"))) {
+    } else if (std::regex_search(
+                   answer.text, said,
+                   std::regex("In the box at \\(([1-9]),([1-9])\\), ([1-9]) and ([1-9]) fit"))) {
         expect_twins_marks(answer, "box", n(1), n(2), n(3), n(4));
     } else {
-        ADD_FAILURE() << "no step in " << step;
+        ADD_FAILURE() << "no step in " << answer.text;
     }
 }
 
@@ -259,13 +273,31 @@ TEST(SheetAnswers, EveryPuzzleAndAnswerHoldsAgainstThePlainSolver) {
     }
 }
 
-// The steps a figure says, the first line of each.
-std::vector<std::string> said_steps(const AnswerFigure& answer) {
+// The steps a figure says, as coach_first_steps keys them, one for each step however many
+// confinements or pairs it says; and the number of those sentences.
+std::vector<std::string> said_steps(const AnswerFigure& answer, int* sentences = nullptr) {
     std::vector<std::string> steps;
-    const std::regex step("First [^<]*?[0-9](?= +[0-9(B])");
-    for (std::sregex_iterator at(answer.text.begin(), answer.text.end(), step), end; at != end;
-         ++at)
-        steps.push_back(at->str());
+    const std::regex sentence("(First box-line:|First twins:)|In ([^,]*(?:,[1-9]\\))?), ([1-9])");
+    bool box_line = false;
+    bool headed = false;
+    if (sentences != nullptr) *sentences = 0;
+    for (std::sregex_iterator at(answer.text.begin(), answer.text.end(), sentence), end; at != end;
+         ++at) {
+        const std::smatch& found = *at;
+        if (found[1].matched) {
+            box_line = found[1] == "First box-line:";
+            headed = true;
+            continue;
+        }
+        if (sentences != nullptr) ++*sentences;
+        if (!headed) continue;
+        headed = false;
+        const std::string whole = answer.text.substr(static_cast<std::size_t>(found.position(0)));
+        steps.push_back(box_line
+                            ? "box-line " + stack_or_band_of(whole.substr(0, whole.find('.'))) +
+                                  ", number " + found[3].str()
+                            : "twins " + found[2].str());
+    }
     return steps;
 }
 
@@ -278,7 +310,8 @@ TEST(SheetAnswers, TheMarkedStepsAreTheCoachsFirstBoxLineAndFirstTwins) {
     for (std::size_t i = 0; i < lines.size(); i++) {
         SCOPED_TRACE(lines[i]);
         const AnswerFigure& answer = drawn.answers.at(static_cast<int>(i) + 1);
-        const std::vector<std::string> said = said_steps(answer);
+        int sentences = 0;
+        const std::vector<std::string> said = said_steps(answer, &sentences);
         ASSERT_EQ(said, coach_first_steps(digits_of(lines[i]))) << answer.text;
         steps += static_cast<int>(said.size());
         for (const int cell : answer.struck) {
@@ -287,7 +320,7 @@ TEST(SheetAnswers, TheMarkedStepsAreTheCoachsFirstBoxLineAndFirstTwins) {
         EXPECT_EQ(answer.struck.empty(), said.empty());
         if (said.empty()) {
             EXPECT_TRUE(answer.area.empty() && answer.focus.empty());
-        } else if (said.size() == 1) {
+        } else if (said.size() == 1 && sentences == 1) {
             expect_marks_as_said(answer, said[0]);
         } else {
             figures_with_both++;
@@ -316,11 +349,12 @@ TEST(SheetAnswers, APuzzleWithoutExactlyOneSolutionIsDrawnAndMarkedWithoutAnAnsw
     EXPECT_EQ(drawn.answers.at(1).solution.size(), 81u);
     EXPECT_EQ(drawn.answers.at(2).solution, "");
     // The note in two short lines, each within the narrowest column.
-    const std::string two_lines = "<p class=\"note\"><span>No answer.</span><span>";
-    EXPECT_NE(run.output.find(two_lines + "It has two solutions or more.</span></p>"),
+    const std::string two_lines = "<p class=\"note\"><span>No answer is printed.</span><span>";
+    EXPECT_NE(run.output.find(two_lines + "This puzzle has two solutions or more.</span></p>"),
               std::string::npos);
     EXPECT_EQ(drawn.answers.at(3).solution, "");
-    EXPECT_NE(run.output.find(two_lines + "It has no solution.</span></p>"), std::string::npos);
+    EXPECT_NE(run.output.find(two_lines + "This puzzle has no solution.</span></p>"),
+              std::string::npos);
     EXPECT_NE(run.output.find("More than one solution</span>"), std::string::npos);
     EXPECT_NE(run.output.find("No solution</span>"), std::string::npos);
 }
@@ -427,7 +461,8 @@ TEST(SheetPages, PuzzlesAndAnswersGoSoManyAPageTheAnswersOnPagesOfTheirOwn) {
     };
     const Case cases[] = {
         {{}, {6, 1, 6, 1}, true},
-        {{"--per-page", "4"}, {4, 3, 4, 3}, true},
+        {{"--per-page", "4"}, {4, 3, 6, 1}, true},
+        {{"--per-page", "1"}, {1, 1, 1, 1, 1, 1, 1, 6, 1}, true},
         {{"--per-page=2", "--no-answers"}, {2, 2, 2, 1}, false},
         {{"--per-page", "1", "--no-answers"}, {1, 1, 1, 1, 1, 1, 1}, false},
     };
@@ -476,22 +511,31 @@ TEST(SheetAnswers, APuzzleThatNeedsBothHasBothStepsMarkedAndSaid) {
     EXPECT_EQ(answer.struck, (std::set<int>{1 * 9 + 3, 3 * 9 + 3, 5 * 9 + 3}));
     EXPECT_EQ(answer.focus, (std::set<int>{0 * 9 + 4, 1 * 9 + 4, 2 * 9 + 4, 3 * 9 + 3, 5 * 9 + 3}));
     const ProgramRun english = sheet({}, piped_input(puzzle + "\n"));
-    EXPECT_NE(english.output.find("<p class=\"step\">First box-line: columns 4 to 6, number 2<br>"
-                                  "2 only in (1,5) (2,5), so it goes from (2,4)</p>"
-                                  "<p class=\"step\">First twins: column 4, 2 and 4<br>"
-                                  "Both only in (4,4) (6,4), so other candidates go from "
-                                  "(4,4) (6,4)</p>"),
-              std::string::npos);
+    EXPECT_NE(
+        english.output.find("<p class=\"step\">First box-line:<br>In column 5, 2 fits only in "
+                            "(1,5) (2,5), all in the box at (1,4), so 2 is removed from "
+                            "the rest of the box at (1,4): (2,4).</p>"
+                            "<p class=\"step\">First twins:<br>In column 4, 2 and 4 fit "
+                            "only in (4,4) (6,4), so the other candidates are removed from "
+                            "(4,4) (6,4).</p>"),
+        std::string::npos);
+    // The candidates of the touched cells before each step, the struck ones crossed out:
+    // (2,4) held 2 and lost it, among others it kept.
+    const std::size_t cell_2_4 = english.output.find("<text x=\"35.0\" y=\"11.8\">2</text>");
+    ASSERT_NE(cell_2_4, std::string::npos);
+    EXPECT_EQ(english.output.find("<path class=\"cross\" d=\"M33.8 13.0", cell_2_4),
+              english.output.find("<path class=\"cross\"", cell_2_4));
     if (!HAVE_CATALOGUES) GTEST_SKIP() << "built without msgfmt";
     RunSetup setup = piped_input(puzzle + "\n");
     setup.env = japanese_environment(JapaneseLocale::UTF8);
     if (setup.env.empty()) GTEST_SKIP() << "localedef cannot build a Japanese locale";
     const ProgramRun japanese = sheet({}, setup);
-    EXPECT_NE(japanese.output.find("<p class=\"step\">最初のボックス・ライン: 縦4〜6列、数字 2<br>"
-                                   "2 は (1,5) (2,5) だけなので、(2,4) から消えます</p>"
-                                   "<p class=\"step\">最初の双子: 縦4列目、2 と 4<br>"
-                                   "どちらも (4,4) (6,4) だけなので、(4,4) (6,4) から他の候補が"
-                                   "消えます</p>"),
+    EXPECT_NE(japanese.output.find(
+                  "<p class=\"step\">最初のボックス・ライン：<br>縦5列目で 2 が入るのは (1,5) "
+                  "(2,5) だけで、どれも小領域(1,4)の中なので、2 は小領域(1,4)のほかのマス (2,4) "
+                  "の候補から消えます。</p><p class=\"step\">最初の双子：<br>縦4列目の 2 と 4 "
+                  "は、どちらも (4,4) (6,4) にしか入らないので、(4,4) (6,4) からほかの候補が"
+                  "消えます。</p>"),
               std::string::npos);
 }
 
@@ -539,17 +583,8 @@ TEST(SheetPages, EveryPageOfPuzzlesHasTheHeadAndNoLabelWhenAsked) {
 
 TEST(SheetLanguage, JapaneseWordsInUtf8UnderEitherJapaneseLocale) {
     if (!HAVE_CATALOGUES) GTEST_SKIP() << "built without msgfmt";
-    const std::string puzzle = lines_of(made_puzzles("box-line", 1, 61))[0];
-    const std::string step = coach_first_steps(puzzle).at(0);
-    std::smatch said;
-    ASSERT_TRUE(std::regex_search(step, said,
-                                  std::regex("columns ([1-9]) to ([1-9]), number ([1-9])|"
-                                             "rows ([1-9]) to ([1-9]), number ([1-9])")));
-    const std::string expected_step = said[1].matched
-                                          ? "最初のボックス・ライン: 縦" + said[1].str() + "〜" +
-                                                said[2].str() + "列、数字 " + said[3].str()
-                                          : "最初のボックス・ライン: 横" + said[4].str() + "〜" +
-                                                said[5].str() + "行、数字 " + said[6].str();
+    // Seed 62 makes a puzzle with one box-line step: three stars.
+    const std::string puzzle = lines_of(made_puzzles("box-line", 1, 62))[0];
     for (const JapaneseLocale locale : {JapaneseLocale::UTF8, JapaneseLocale::SHIFT_JIS}) {
         SCOPED_TRACE(locale_name(locale));
         RunSetup setup = piped_input(puzzle + "\n");
@@ -562,9 +597,17 @@ TEST(SheetLanguage, JapaneseWordsInUtf8UnderEitherJapaneseLocale) {
         EXPECT_EQ(run.status, 0) << run.errors;
         EXPECT_NE(run.output.find("<html lang=\"ja\">"), std::string::npos);
         EXPECT_NE(run.output.find("<h1>" + title + "</h1>"), std::string::npos);
+        EXPECT_NE(run.output.find("<h2>答え：" + title + "</h2>"), std::string::npos);
         EXPECT_NE(run.output.find("第1問"), std::string::npos);
-        EXPECT_NE(run.output.find("<p class=\"step\">" + expected_step + "<br>"), std::string::npos)
-            << expected_step;
+        EXPECT_TRUE(std::regex_search(
+            run.output, std::regex("<p class=\"step\">最初のボックス・ライン：<br>"
+                                   "(縦[1-9]列目|横[1-9]行目|小領域\\([1-9],[1-9]\\))で "
+                                   "[1-9] が入るのは ")))
+            << run.output;
+        // The stars, and their scale once.
+        EXPECT_NE(run.output.find("<span class=\"stars\">★★★☆☆</span>ボックス・ライン"),
+                  std::string::npos);
+        EXPECT_NE(run.output.find("難しさ：<span>★ 基本の手だけ"), std::string::npos);
     }
 }
 
@@ -614,4 +657,45 @@ TEST(SheetFailures, OutputThatCannotBeWrittenOrInputThatCannotBeOpenedFailsTheRu
     EXPECT_EQ(skipped.status, 1);
     EXPECT_EQ(skipped.errors, "standard input:1: only 5 of 81 cells; line skipped\n");
     EXPECT_EQ(read_sheet(skipped.output).puzzles.size(), 1u);
+}
+
+// --page-url: a QR code beside each puzzle and the link on its answer (the codes are read
+// back from the printed page by .ci/sheet.sh); an address the link could not hold whole is
+// refused before anything is written.
+TEST(SheetOptions, PageUrlGivesEachPuzzleItsCodeAndItsAnswerTheLink) {
+    const std::string puzzles = made_puzzles("any", 2, 91);
+    const std::string url = "https://school.example/masumekuri.html";
+    const ProgramRun plain = sheet({}, piped_input(puzzles));
+    EXPECT_EQ(plain.output.find("class=\"qr\""), std::string::npos);
+    EXPECT_EQ(plain.output.find("class=\"link\""), std::string::npos);
+    const ProgramRun run = sheet({"--page-url", url}, piped_input(puzzles));
+    if (run.status == 2 && run.errors.find("libqrencode") != std::string::npos)
+        GTEST_SKIP() << "built without libqrencode: " << run.errors;
+    ASSERT_EQ(run.status, 0) << run.errors;
+    for (const std::string& line : lines_of(puzzles)) {
+        const std::string puzzle_figure = "data-puzzle=\"" + line + "\">";
+        const std::size_t at = run.output.find(puzzle_figure);
+        ASSERT_NE(at, std::string::npos);
+        const std::size_t figure_end = run.output.find("</figure>", at);
+        EXPECT_LT(run.output.find("<svg class=\"qr\" viewBox=\"-4 -4 ", at), figure_end);
+        EXPECT_NE(run.output.find("<p class=\"link\">" + url + "#" + line + "</p></figure>"),
+                  std::string::npos);
+    }
+    const std::string long_url = "https://school.example/" + std::string(180, 'a');
+    const struct {
+        std::string url;
+        std::string problem;
+    } refused[] = {
+        {"https://school.example/a page.html", "printable ASCII"},
+        {"https://school.example/#start", "printable ASCII"},
+        {"https://school.example/\xe3\x83\x9a\xe3\x83\xbc\xe3\x82\xb8", "printable ASCII"},
+        {long_url, "--page-url takes an address of 1 to 200 bytes, not 203"},
+    };
+    for (const auto& c : refused) {
+        SCOPED_TRACE(c.url);
+        const ProgramRun bad = sheet({"--page-url", c.url}, piped_input(puzzles));
+        EXPECT_EQ(bad.status, 2);
+        EXPECT_EQ(bad.output, "");
+        EXPECT_NE(bad.errors.find(c.problem), std::string::npos) << bad.errors;
+    }
 }

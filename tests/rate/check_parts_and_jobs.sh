@@ -4,6 +4,7 @@
 #   - the outputs of --part K/N, K = 1..N, one after the other, are one run's output, their
 #     reports of lines skipped one run's reports, and their --summary-only rows add up to
 #     the whole run's;
+#   - so too in UTF-16, either way round;
 #   - the README's recipe with GNU parallel gives the same bytes (skipped, saying so,
 #     when parallel is not installed).
 # Usage: check_parts_and_jobs.sh RATE WORK-DIR FILE...
@@ -38,7 +39,17 @@ for i in $(seq 1100); do echo "1234 $i"; done >"$held"
 sed -n 1,9p "$(dirname "$0")/../../puzzles/singles.txt" >>"$held"
 grep -E '^[0-9.]{81}' "$1" | head -n 40 >>"$held"
 
-for file in "$@" "$held"; do
+# The same in UTF-16, where a part's bounds (in bytes of the file) may cut a code unit:
+# the file above little-endian after a byte order mark, and the first file's first
+# puzzles big-endian without one.
+held_le=$work/held_back.utf16le.txt
+{
+    printf '\377\376'
+    iconv -f UTF-8 -t UTF-16LE "$held"
+} >"$held_le"
+head -n 60 "$1" | iconv -f UTF-8 -t UTF-16BE >"$work/first.utf16be.txt"
+
+for file in "$@" "$held" "$held_le" "$work/first.utf16be.txt"; do
     name=$(basename "$file")
     "$rate" --jobs 1 "$file" >"$work/whole" 2>"$work/whole.err"
     whole_status=$?

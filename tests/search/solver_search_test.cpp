@@ -16,6 +16,7 @@ namespace {
 
 // A puzzle as the climb left it, then relabelled, transposed and permuted.
 struct ClimbedPuzzle {
+    std::string climb;   // the line that says which climb found it
     std::string origin;  // the line that says where it came from
     std::vector<Board> forms;
 };
@@ -23,9 +24,12 @@ struct ClimbedPuzzle {
 std::vector<ClimbedPuzzle> climbed_puzzles(const std::string& path) {
     std::vector<ClimbedPuzzle> puzzles;
     std::ifstream in(path);
+    std::string climb;
     for (std::string line; std::getline(in, line);) {
-        if (line.rfind("# puzzle ", 0) == 0) {
-            puzzles.push_back({line, {}});
+        if (line.rfind("# climb", 0) == 0) {
+            climb = line;
+        } else if (line.rfind("# puzzle ", 0) == 0) {
+            puzzles.push_back({climb, line, {}});
         } else if (line.size() == 81 && !puzzles.empty()) {
             puzzles.back().forms.push_back(board_of(line));
         }
@@ -52,21 +56,42 @@ std::vector<Board> puzzles_in(const std::string& path) {
 const char* const STALLED_ONCE =
     "000000000050000000003000000000000103004000000005090800000004350010000000020000000";
 
-// A count looks at no more positions than this on any puzzle of the climbed set, in any
-// form (42 at most today). Before it reasoned about triads and took two ways of choosing
-// branches by turns, some took it 25,104 positions; with one way alone, 10,359.
-constexpr long MOST_POSITIONS = 200;
+// The most positions that a count may look at on the puzzles that each climb found, in any
+// form. The first two climbs' take 42 at most, the third's 271 (where branching on cells
+// took 25,104, 10,359 and 15.6 million). The last climbed against this solver for four
+// minutes and found a 15-given puzzle without a solution that takes it 0.9 to 2.0 million
+// positions in its four forms here (3.5 million in another), where tdoku's solver makes
+// 0.46 to 1.0 million guesses: both search the same way, and neither closes this class.
+// Its other puzzles take 37,217 at most.
+const struct {
+    const char* climb;  // how the line that starts the climb's puzzles begins
+    long most;
+} MOST_POSITIONS[] = {
+    {"# climb_stalls bench/data/clue17.txt 7 12 1500", 200},
+    {"# climb_stalls bench/data/clue17.txt 11 12 1500", 200},
+    {"# climb from the 200 costliest forms of bench/data/hardest_1905.txt", 1000},
+    {"# climb_stalls 2 240 8", 2500000},
+};
 
-TEST(SolverSearch, ClimbedPuzzlesTakeFewPositionsInEveryForm) {
+long most_positions(const std::string& climb) {
+    for (const auto& bound : MOST_POSITIONS) {
+        if (climb.rfind(bound.climb, 0) == 0) return bound.most;
+    }
+    ADD_FAILURE() << "no bound for the climb: " << climb;
+    return 0;
+}
+
+TEST(SolverSearch, ClimbedPuzzlesTakeBoundedPositionsInEveryForm) {
     const std::vector<ClimbedPuzzle> puzzles = climbed_puzzles(TEST_DATA_DIR "/stall_puzzles.txt");
-    ASSERT_GE(puzzles.size(), 20u);
+    ASSERT_GE(puzzles.size(), 26u);
     for (const ClimbedPuzzle& puzzle : puzzles) {
         ASSERT_EQ(puzzle.forms.size(), 4u) << puzzle.origin;
+        const long most = most_positions(puzzle.climb);
         const int solutions = count_solutions(puzzle.forms[0], 2);
         for (const Board& form : puzzle.forms) {
             long positions = 0;
             EXPECT_EQ(count_solutions(form, 2, &positions), solutions) << text_of(form);
-            EXPECT_LE(positions, MOST_POSITIONS) << puzzle.origin << "\n" << text_of(form);
+            EXPECT_LE(positions, most) << puzzle.origin << "\n" << text_of(form);
         }
     }
 }
@@ -77,10 +102,9 @@ TEST(SolverSearch, TriadsFindTheContradictionWithoutABranch) {
     EXPECT_EQ(positions, 1);
 }
 
-// A solved grid with its first four rows emptied has 1,224 solutions: counting them all takes
-// more positions than a count's first two attempts may look at, so that it starts again,
-// and again, and must still count each solution once.
-TEST(SolverSearch, CountsThatStartAgainCountEachSolutionOnce) {
+// A solved grid with its first four rows emptied has 1,224 solutions: a count stopped at any
+// limit finds each once, each in a position of its own.
+TEST(SolverSearch, CountsOfManySolutionsCountEachOnce) {
     std::string cells =
         "534678912672195348198342567859761423426853791713924856961537284287419635345286179";
     for (int cell = 0; cell < 36; cell++) cells[cell] = '0';
@@ -90,17 +114,14 @@ TEST(SolverSearch, CountsThatStartAgainCountEachSolutionOnce) {
     for (const int limit : {1, 2, 1000, 1224, 1225, 5000}) {
         long positions = 0;
         EXPECT_EQ(count_solutions(board, limit, &positions), std::min(limit, solutions)) << limit;
-        if (limit == 5000) {
-            EXPECT_GT(positions, 2048);  // the first attempts, of 1,024 each, were cut short
-        }
+        EXPECT_GE(positions, std::min(limit, solutions)) << limit;
     }
 }
 
-// The positions that counting the hardest known puzzles looks at, all told (757,601 today)
-// and on the hardest of them (744). Branching on the first cell with two candidates, not
-// the one whose digits have the most places among its peers, looks at 83% more; branching
-// on cells alone takes one puzzle to 3,107.
-constexpr long HARDEST_POSITIONS = 775000;
+// The positions that counting the hardest known puzzles looks at, all told (606,047 today)
+// and on the hardest of them (895). Branching on the narrowest choice of cells and units,
+// with two such ways taken by turns, took 757,601 all told.
+constexpr long HARDEST_POSITIONS = 625000;
 constexpr long HARDEST_ONE_POSITIONS = 1000;
 
 TEST(SolverSearch, HardestPuzzlesTakeBoundedPositions) {

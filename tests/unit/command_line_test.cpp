@@ -1,7 +1,7 @@
 // The option reader shared by the four programs, on a table of its own: the values it
 // takes in every form, the operands it gathers ("--" included, when it follows a "--"),
 // and each mistake it refuses, with the same three lines on standard error.
-#include "platform/command_line.h"
+#include "cli/command_line.h"
 
 #include <gtest/gtest.h>
 

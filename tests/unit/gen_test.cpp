@@ -25,6 +25,7 @@
 #include "board_text.h"
 #include "gen/generator.h"
 #include "gen/puzzle_set.h"
+#include "gen/reach.h"
 #include "model/puzzle_text.h"
 #include "plain_solver.h"
 
@@ -195,3 +196,35 @@ TEST(GenPuzzleSet, TakesNoMoreMemoryAPuzzleThanItSays) {
 }
 
 }  // namespace
+
+// The measured reach: every class and symmetry is in the table, a request inside its range
+// has an estimate that grows towards the ends, one outside has none, and the default bound
+// on tries leaves a hundred times the estimate.
+TEST(GenReach, EveryClassHasItsRangeAndEstimatesGrowTowardsItsEnds) {
+    for (const Needs needs :
+         {NEEDS_ANY, NEEDS_SINGLES, NEEDS_BOX_LINE, NEEDS_TWINS, NEEDS_BOTH, NEEDS_HIDDEN_PAIRS}) {
+        for (const Symmetry symmetry : {SYMMETRY_HALF_TURN, SYMMETRY_NONE}) {
+            const GivensReach& reach = givens_reach(needs, symmetry);
+            EXPECT_EQ(reach.needs, needs);
+            EXPECT_EQ(reach.symmetry, symmetry);
+            ASSERT_LE(reach.lowest, reach.half_low);
+            ASSERT_LE(reach.half_low, reach.half_high);
+            ASSERT_LE(reach.half_high, reach.highest);
+            EXPECT_EQ(expected_tries(reach, reach.lowest - 1), 0.0);
+            EXPECT_EQ(expected_tries(reach, reach.highest + 1), 0.0);
+            EXPECT_DOUBLE_EQ(expected_tries(reach, 0), reach.tries_a_fit);
+            double previous = expected_tries(reach, reach.half_high);
+            for (int givens = reach.half_high + 1; givens <= reach.highest; givens++) {
+                EXPECT_GT(expected_tries(reach, givens), previous) << givens;
+                previous = expected_tries(reach, givens);
+            }
+            // A hundredth of the fitting tries at the end of a rare range, half in the common.
+            const double share_at_highest = reach.highest > reach.half_high ? 0.01 : 0.5;
+            EXPECT_NEAR(expected_tries(reach, reach.highest), reach.tries_a_fit / share_at_highest,
+                        1e-6);
+            EXPECT_GE(default_max_tries(reach, reach.highest, 3),
+                      static_cast<uint64_t>(300 * expected_tries(reach, reach.highest)));
+        }
+    }
+    EXPECT_EQ(default_max_tries(givens_reach(NEEDS_ANY, SYMMETRY_NONE), 0, 5), 5000u);
+}

@@ -154,7 +154,8 @@ TEST(NoAllocation, RatingACollection) {
     puzzles_rated = 0;
     const long before = allocations;
 
-    EXPECT_EQ(read_puzzle_source(input, sink), 0);
+    PuzzleReader reader;
+    EXPECT_EQ(read_puzzle_source(reader, input, sink), 0);
 
     EXPECT_EQ(allocations - before, 0);
     EXPECT_EQ(puzzles_rated, 400);

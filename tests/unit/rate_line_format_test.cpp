@@ -1,11 +1,12 @@
 // The line formats, line by line: which bytes are cells, what kind a line is, and where
-// it ends.
+// it ends; and the text they are read from, UTF-16 decoded one byte a code unit.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "collection/line_format.h"
+#include "collection/text_encoding.h"
 
 namespace {
 
@@ -144,10 +145,10 @@ INSTANTIATE_TEST_SUITE_P(
         LineCase{"heading_of_words_and_numbers", "Puzzle 12, level 3 >\n", LINE_TEXT, ""},
         LineCase{"heading_in_japanese", "第1問\n", LINE_TEXT, ""},
         LineCase{"heading_in_japanese_numbered", "問題 12\n", LINE_HEADING, "12"},
-        // A NUL is nothing: UTF-16 reads as the ASCII it holds, in either byte order.
-        LineCase{"utf16_big_endian_row", utf16_big_endian("4 0 0|0 0 0|0 8 0\r\n"), LINE_ROW,
+        // A NUL is a letter (UTF-16 comes decoded): no row, no run.
+        LineCase{"nul_in_a_row", std::string("4\0 0 0|0 0 0|0 8 0\r\n", 20), LINE_SHORT,
                  "400000080"},
-        LineCase{"utf16_big_endian_puzzle", utf16_big_endian(DIGITS + "\n"), LINE_PUZZLE, DIGITS},
+        LineCase{"nuls_between_cells", utf16_big_endian("123456789\n"), LINE_TEXT, ""},
         LineCase{"rule_qqwing", "-------|-------|-------\n", LINE_RULE, ""},
         LineCase{"rule_sudoku", "-------+-------+-------\r\n", LINE_RULE, ""},
         LineCase{"rule_of_every_kind", " =*=*= \t+-|-+ # bands\n", LINE_RULE, ""},
@@ -233,12 +234,9 @@ TEST(LineFormatEnd, LineFeedCarriageReturnOrBoth) {
         // After the 81st cell the end is still found, whichever it is.
         {DIGITS + "1\r" + row + "\r", {std::to_string(LINE_PUZZLE) + ":" + DIGITS, r}},
         {DIGITS + " x\r\n" + row, {std::to_string(LINE_PUZZLE) + ":" + DIGITS, r}},
-        // In UTF-16 a NUL stands between CR and LF: still one line end.
-        {utf16_little_endian(row + "\r\n" + rule + "\r\n\r\n" + row + "\r\n"), {r, u, blank, r}},
-        {utf16_little_endian(row + "\r" + row + "\n" + row), {r, r, r}},
-        {utf16_little_endian(DIGITS + "\r\n" + row),
-         {std::to_string(LINE_PUZZLE) + ":" + DIGITS, r}},
-        {utf16_big_endian(row + "\r\n" + row + "\r\n"), {r, r}},
+        // A NUL between CR and LF is a letter on a line of its own.
+        {row + "\r" + std::string(1, '\0') + "\n" + row + "\n",
+         {r, std::to_string(LINE_TEXT) + ":", r}},
     };
     for (const auto& c : cases) {
         for (const std::size_t piece : {c.bytes.size(), std::size_t{1}, std::size_t{10}}) {
@@ -263,6 +261,65 @@ TEST(LineFormatEnd, CarriageReturnAtTheEndOfTheBytesWaits) {
         EXPECT_EQ(take_line_bytes(line, next, 1, ended), line_feed_follows ? 1u : 0u);
         EXPECT_TRUE(ended);
         EXPECT_EQ(cells_of(line), "12");
+    }
+}
+
+// Each code unit of UTF-16 one byte of text, in pieces of any size: ASCII as it is,
+// everything else a letter, whatever its bytes (U+3000 is "0" and a NUL, kana are "0" and
+// a letter). Without a byte order mark, the NULs tell UTF-16 and its byte order.
+TEST(TextEncoding, TellsTheEncodingAndDecodesOneByteACodeUnit) {
+    const std::string ideographic_space_le("\x00\x30", 2);
+    const std::string kana_a_le("\x42\x30", 2);  // U+3042
+    const std::string one_le("\x00\x4e", 2);     // U+4E00, NUL first
+    const std::string be_text = std::string("\x30\x00\x30\x42\x30\x44", 6) +
+                                utf16_big_endian("\r\n");  // U+3000, kana, CR LF
+    const struct {
+        const char* name;
+        std::string bytes;
+        TextEncoding encoding;
+        std::size_t mark;
+        std::string text;
+    } cases[] = {
+        {"le_with_mark", "\xff\xfe" + utf16_little_endian("1 2\r\n"), TEXT_UTF16_LE, 2, "1 2\r\n"},
+        {"be_with_mark", "\xfe\xff" + utf16_big_endian("1 2\r\n"), TEXT_UTF16_BE, 2, "1 2\r\n"},
+        {"le_by_nuls", utf16_little_endian("12\r\n"), TEXT_UTF16_LE, 0, "12\r\n"},
+        {"be_by_nuls", utf16_big_endian("12\r\n"), TEXT_UTF16_BE, 0, "12\r\n"},
+        {"japanese_le",
+         "\xff\xfe" + ideographic_space_le + kana_a_le + one_le + utf16_little_endian("1\n"),
+         TEXT_UTF16_LE, 2,
+         "\x80\x80\x80"
+         "1\n"},
+        {"japanese_be_by_nuls", be_text, TEXT_UTF16_BE, 0, "\x80\x80\x80\r\n"},
+        {"odd_byte_left", utf16_little_endian("12") + "3", TEXT_UTF16_LE, 0, "12"},
+        {"utf8_with_mark",
+         "\xef\xbb\xbf"
+         "12\n",
+         TEXT_BYTES, 3, "12\n"},
+        {"bytes", "12\n", TEXT_BYTES, 0, "12\n"},
+        {"one_nul_in_bytes", "1\n" + std::string(1, '\0') + "23\n", TEXT_BYTES, 0,
+         "1\n" + std::string(1, '\0') + "23\n"},
+        {"run_of_nuls", "123" + std::string(101, '\0'), TEXT_BYTES, 0,
+         "123" + std::string(101, '\0')},
+        {"nuls_too_few", std::string(1, '\0') + std::string(200, '1') + std::string(1, '\0'),
+         TEXT_BYTES, 0, std::string(1, '\0') + std::string(200, '1') + std::string(1, '\0')},
+    };
+    for (const auto& c : cases) {
+        for (const std::size_t piece : {c.bytes.size(), std::size_t{1}, std::size_t{3}}) {
+            std::string bytes = c.bytes;
+            auto* data = reinterpret_cast<unsigned char*>(&bytes[0]);
+            std::size_t mark = 99;
+            TextDecoder decoder = detect_text_encoding(data, bytes.size(), mark);
+            EXPECT_EQ(decoder.encoding, c.encoding) << c.name;
+            EXPECT_EQ(mark, c.mark) << c.name;
+            std::string text;
+            for (std::size_t at = mark; at < bytes.size(); at += piece) {
+                const std::size_t length = std::min(piece, bytes.size() - at);
+                text.append(reinterpret_cast<char*>(data + at),
+                            decode_text(decoder, data + at, length));
+            }
+            EXPECT_EQ(text, c.text) << c.name << ", pieces of " << piece;
+            EXPECT_EQ(decoder.pending >= 0, std::string(c.name) == "odd_byte_left") << c.name;
+        }
     }
 }
 

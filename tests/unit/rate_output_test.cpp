@@ -39,11 +39,11 @@ void write_to_string(const char* bytes, std::size_t length) {
 
 std::string written_field(const char* field) {
     written_bytes.clear();
-    write_csv_field(write_to_string, field);
+    write_csv_source(write_to_string, field);
     return written_bytes;
 }
 
-TEST(RateCsv, SourceIsQuotedOnlyWhenItMustBe) {
+TEST(RateCsv, SourceIsEscapedAndQuotedOnlyWhenItMustBe) {
     const struct {
         const char* name;
         const char* field;
@@ -52,11 +52,19 @@ TEST(RateCsv, SourceIsQuotedOnlyWhenItMustBe) {
         {"-", "-"},
         {"a,b.txt", "\"a,b.txt\""},
         {"say \"hi\".txt", "\"say \"\"hi\"\".txt\""},
-        {"two\nlines", "\"two\nlines\""},
-        {"cr\r.txt", "\"cr\r.txt\""},
+        // Control bytes are written escaped, so that no name reaches a terminal as a
+        // control sequence; a backslash is doubled so that no escape is a name's own text.
+        {"two\nlines", "two\\nlines"},
+        {"cr\r.txt", "cr\\r.txt"},
+        {"\x1b]0;title\x07\x1b[2J,x", "\"\\x1b]0;title\\a\\x1b[2J,x\""},
+        {"del\x7f\\x1b", "del\\x7f\\\\x1b"},
+        {"\xe6\x97\xa5\x81\x40.txt", "\xe6\x97\xa5\x81\x40.txt"},
         {"", ""},
     };
-    for (const auto& c : cases) EXPECT_EQ(written_field(c.name), c.field) << c.name;
+    for (const auto& c : cases) {
+        EXPECT_EQ(written_field(c.name), c.field) << c.name;
+        EXPECT_EQ(csv_source_length(c.name), written_bytes.size()) << c.name;
+    }
 }
 
 TEST(RateCsv, RowTailHoldsEveryColumnInOrder) {
@@ -81,10 +89,11 @@ TEST(RateCsv, RowTailHoldsEveryColumnInOrder) {
 
     rating = {};
     rating.finished = true;
+    rating.valid = true;
     rating.solutions = 1;
     const std::size_t solved_length = format_csv_row_tail(tail, 1, board_of(SOLVED), rating);
     EXPECT_EQ(std::string(tail, solved_length),
-              std::string(",1,") + SOLVED + ",finished,no,0,0,0,0,0,0,0,0,0,1\n");
+              std::string(",1,") + SOLVED + ",finished,yes,0,0,0,0,0,0,0,0,0,1\n");
 }
 
 TEST(RateRating, CompleteBoardIsFinishedWithoutAHint) {
@@ -151,7 +160,9 @@ TEST(RateRating, SolutionsOfProperManyAndUnsolvablePuzzles) {
         // there: no solution is left.
         {"no solution, rules kept", with_cell(GIVE_UP, 0, '5'), false, 0},
         {"repeated givens", with_cell(GIVE_UP, 0, '7'), false, 0},
-        {"repeated givens, finished", with_cell(SOLVED, 0, '3'), true, 0},
+        // Repeated givens are never finished, even with every cell filled.
+        {"repeated givens, filled", with_cell(SOLVED, 0, '3'), false, 0},
+        {"81 equal digits", std::string(81, '5'), false, 0},
     };
     for (const auto& c : cases) {
         Rating rating;
@@ -266,11 +277,11 @@ TEST(RateLinesInJapanese, SummaryAndProgress) {
                   format_summary(line, sizeof line, {1, 1, 0, 0, 1, 2, {}}, 0.25, false);
                   return lines + line;
               }),
-              "masumekuri-rate: 300問を評価（完成227、行き詰まり73、規則違反2）、"
+              "masumekuri-rate: 300問を評価（完成227、行き詰まり73、規則違反2）。"
               "内訳は基本の手120問、ボックス・ライン60問、双子30問、両方17問、"
-              "コーチには解けない71問、読み飛ばし4件、1.500秒（毎秒200問）\n"
-              "masumekuri-rate: 1問を評価（完成1、行き詰まり0、規則違反0）、読み飛ばし1件、"
-              "250ミリ秒（毎秒4問）、読めなかった入力2件");
+              "コーチには解けない71問。読み飛ばし4件。1.500秒（毎秒200問）\n"
+              "masumekuri-rate: 1問を評価（完成1、行き詰まり0、規則違反0）。読み飛ばし1件。"
+              "250ミリ秒（毎秒4問）。読めなかった入力2件");
     EXPECT_EQ(in_japanese([] {
                   char line[256];
                   format_progress(line, sizeof line, {12344, 0, 0, 1, 1}, 2.0);

@@ -86,6 +86,22 @@ std::string utf16_little_endian(const std::string& text) {
     return bytes;
 }
 
+// UTF-16 with the high byte first.
+std::string utf16_big_endian(const std::string& text) {
+    std::string bytes;
+    for (const char c : text) bytes += std::string(1, '\0') + c;
+    return bytes;
+}
+
+// Japanese in UTF-16: the ideographic space U+3000, then kana (U+3042, U+3044, ...).
+std::string indented_japanese_be(int kana) {
+    std::string bytes("\x30\x00", 2);
+    for (int i = 0; i < kana; i++)
+        bytes += std::string("\x30") + static_cast<char>(0x42 + 2 * (i % 8));
+    return bytes;
+}
+const std::string IDEOGRAPHIC_SPACE_LE("\x00\x30", 2);
+
 // Three lines of 27 cells: no line of 81 and no row of 9, so only the coach's reading
 // sees a puzzle.
 std::string three_lines(const std::string& digits) {
@@ -139,7 +155,8 @@ struct Reading {
 Reading read_stream(std::FILE* input) {
     findings.clear();
     last_bytes_read = 0;
-    const int error = read_puzzle_source(input, recorder);
+    PuzzleReader reader;
+    const int error = read_puzzle_source(reader, input, recorder);
     return {findings, error, last_bytes_read};
 }
 
@@ -289,6 +306,26 @@ INSTANTIATE_TEST_SUITE_P(
             {"short 2 2", "puzzle 3 " + DIGITS, "short 12 78", "puzzle 13 " + OTHER}},
         SourceCase{
             "utf8_byte_order_mark", "\xef\xbb\xbf" + nine_lines(DIGITS), {"puzzle 1 " + DIGITS}},
+        // Every code unit that is not ASCII is a letter: a paragraph of Japanese, indented
+        // with an ideographic space, holds no cell; that space among a puzzle's cells ends
+        // its run, as a letter does. With a byte order mark or without.
+        SourceCase{"utf16_japanese_paragraph",
+                   "\xfe\xff" + indented_japanese_be(81) + utf16_big_endian("\r\n") +
+                       indented_japanese_be(40) + utf16_big_endian("\r\n"),
+                   {}},
+        SourceCase{"utf16_japanese_paragraph_without_a_mark",
+                   indented_japanese_be(81) + utf16_big_endian("\r\n"),
+                   {}},
+        SourceCase{"utf16_ideographic_space_among_cells",
+                   utf16_little_endian(DIGITS.substr(0, 40)) + IDEOGRAPHIC_SPACE_LE +
+                       utf16_little_endian(DIGITS.substr(40) + "\r\n" + OTHER + "\r\n"),
+                   {"short 1 41", "puzzle 2 " + OTHER}},
+        SourceCase{"utf16_big_endian_grid_without_a_mark",
+                   utf16_big_endian("Grid 1\n" + readable(DIGITS)),
+                   {"puzzle 2 " + DIGITS}},
+        SourceCase{"utf16_odd_byte_at_the_end",
+                   utf16_little_endian(DIGITS + "\n" + OTHER) + "1",
+                   {"puzzle 1 " + DIGITS, "puzzle 2 " + OTHER}},
         SourceCase{"two_grids_each_with_a_bad_row",
                    rows_of(DIGITS, 3) + DIGITS.substr(27, 8) + "\n" +
                        rows_of(DIGITS, 9).substr(40) + "\n" + rows_of(OTHER, 6) +
@@ -453,6 +490,46 @@ TEST(PuzzleSourceErrors, ADirectoryCannotBeRead) {
     EXPECT_TRUE(reading.findings.empty());
     std::fclose(input);
     rmdir(directory);
+}
+
+// Two readers side by side: each puzzle of the outer input starts the reading of an inner
+// one with another reader, and the outer reading goes on where it was.
+// The bytes read are not recorded, since the two counts would mix.
+std::FILE* inner_input;
+
+void ignore_bytes_read(void*, uint64_t) {}
+
+void read_inner_input(void* context, uint64_t line, const Board& cells) {
+    on_puzzle(context, line, cells);
+    PuzzleReader inner;
+    SourceSink sink = recorder;
+    sink.bytes_read = ignore_bytes_read;
+    std::rewind(inner_input);
+    EXPECT_EQ(read_puzzle_source(inner, inner_input, sink), 0);
+}
+
+TEST(PuzzleSourceReaders, TwoReadInputsSideBySide) {
+    inner_input = std::tmpfile();
+    ASSERT_NE(inner_input, nullptr);
+    const std::string inner = "1 2\n" + OTHER + "\n";
+    std::fwrite(inner.data(), 1, inner.size(), inner_input);
+    std::FILE* outer = std::tmpfile();
+    ASSERT_NE(outer, nullptr);
+    const std::string bytes = nine_lines(DIGITS) + "12345\n" + DIGITS + "\n";
+    std::fwrite(bytes.data(), 1, bytes.size(), outer);
+    std::rewind(outer);
+
+    SourceSink nesting = recorder;
+    nesting.puzzle = read_inner_input;
+    nesting.bytes_read = ignore_bytes_read;
+    findings.clear();
+    PuzzleReader reader;
+    EXPECT_EQ(read_puzzle_source(reader, outer, nesting), 0);
+    EXPECT_EQ(findings, (std::vector<std::string>{
+                            "puzzle 1 " + DIGITS, "short 1 2", "puzzle 2 " + OTHER, "short 10 5",
+                            "puzzle 11 " + DIGITS, "short 1 2", "puzzle 2 " + OTHER}));
+    std::fclose(outer);
+    std::fclose(inner_input);
 }
 
 }  // namespace

@@ -102,7 +102,8 @@ const StepCase STEP_CASES[] = {
      cells({{1, 2}})},
 };
 
-std::set<int> marked(const bool (&cells)[81]) {
+template <typename Cell>
+std::set<int> marked(const Cell (&cells)[81]) {
     std::set<int> result;
     for (int cell = 0; cell < 81; cell++) {
         if (cells[cell]) result.insert(cell);
@@ -133,12 +134,28 @@ TEST_P(StepMarks, AreTheBoxAndTheLineOrTheUnitAndItsTwinsAndTheStruckCells) {
         EXPECT_EQ(current_report.digit_a, c.report.digit_a);
         EXPECT_EQ(current_report.digit_b, c.report.digit_b);
     }
+    FirstElimination first;
+    keep_elimination(tested, c.report, first);
     SheetStep step;
-    mark_step({c.report, current_strikes}, step);
+    mark_step(first, step);
     // The sheet shades the area, darkens the focus within it and outlines the struck cells.
     EXPECT_EQ(marked(step.area), c.area);
     EXPECT_EQ(marked(step.focus), c.focus);
-    EXPECT_EQ(marked(step.strikes.struck), c.struck);
+    EXPECT_EQ(marked(step.strikes.lost), c.struck);
+    // It draws the candidates as they stood before the step, in every cell it touched: the
+    // struck ones among them, and for twins the pairs' cells.
+    uint16_t before[81] = {};
+    for (const Placed& p : c.candidates)
+        before[(p.row - 1) * 9 + p.column - 1] |= static_cast<uint16_t>(1u << (p.digit - 1));
+    for (int cell = 0; cell < 81; cell++) {
+        EXPECT_EQ(step.candidates[cell], before[cell]) << cell;
+    }
+    for (const int cell : c.struck) {
+        EXPECT_TRUE(step.touched[cell]) << cell;
+    }
+    if (c.report.kind >= REPORT_ROW_PAIR) {
+        EXPECT_EQ(marked(step.touched), c.focus);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Every, StepMarks, ::testing::ValuesIn(STEP_CASES),
@@ -147,3 +164,26 @@ INSTANTIATE_TEST_SUITE_P(Every, StepMarks, ::testing::ValuesIn(STEP_CASES),
                          });
 
 }  // namespace
+
+// The stars a teacher reads: by what the narration needs, the scale the sheet states.
+TEST(SheetStars, FollowTheStatedScale) {
+    const struct {
+        bool finished;
+        int hints;
+        int box_line;
+        int hidden_pairs;
+        int stars;
+    } cases[] = {
+        {true, 45, 0, 0, 1}, {true, 46, 0, 0, 2}, {true, 60, 1, 0, 3},  {true, 60, 0, 1, 3},
+        {true, 60, 1, 1, 4}, {true, 60, 5, 0, 4}, {false, 20, 0, 0, 5}, {false, 60, 2, 1, 5},
+    };
+    for (const auto& c : cases) {
+        Rating rating = {};
+        rating.finished = c.finished;
+        rating.hints = c.hints;
+        rating.box_line = c.box_line;
+        rating.hidden_pairs = c.hidden_pairs;
+        EXPECT_EQ(difficulty_stars(rating), c.stars)
+            << c.finished << " " << c.hints << " " << c.box_line << " " << c.hidden_pairs;
+    }
+}

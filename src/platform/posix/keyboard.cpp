@@ -17,7 +17,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "platform/messages.h"
+#include "cli/messages.h"
 #include "platform/platform.h"
 #include "platform/posix/key_decoder.h"
 #include "platform/standard_c.h"

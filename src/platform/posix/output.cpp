@@ -11,7 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "platform/messages.h"
+#include "cli/messages.h"
 #include "platform/platform.h"
 #include "platform/standard_c.h"
 

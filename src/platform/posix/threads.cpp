@@ -10,8 +10,8 @@
 #include <cstring>
 #include <ctime>
 
-#include "platform/exit_status.h"
-#include "platform/messages.h"
+#include "cli/exit_status.h"
+#include "cli/messages.h"
 #include "platform/platform.h"
 
 struct Gate {

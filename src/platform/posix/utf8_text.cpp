@@ -38,7 +38,7 @@ static std::size_t utf8_character_length(const unsigned char* text, std::size_t 
 }
 
 // UTF-8 as it is, each run of whole characters in one write.
-static void write_valid_utf8(const char* text, WriteBytes write) {
+static void write_valid_utf8(const char* text, WriteBytes write, void* context) {
     const unsigned char* bytes = reinterpret_cast<const unsigned char*>(text);
     std::size_t left = std::strlen(text);
     std::size_t run = 0;
@@ -48,13 +48,13 @@ static void write_valid_utf8(const char* text, WriteBytes write) {
             run += length;
             continue;
         }
-        write(reinterpret_cast<const char*>(bytes), run);
-        write(REPLACEMENT, sizeof REPLACEMENT - 1);
+        write(context, reinterpret_cast<const char*>(bytes), run);
+        write(context, REPLACEMENT, sizeof REPLACEMENT - 1);
         bytes += run + 1;
         left -= run + 1;
         run = 0;
     }
-    write(reinterpret_cast<const char*>(bytes), run);
+    write(context, reinterpret_cast<const char*>(bytes), run);
 }
 
 static bool is_utf8_or_ascii(const char* codeset) {
@@ -64,7 +64,7 @@ static bool is_utf8_or_ascii(const char* codeset) {
            strcasecmp(codeset, "ANSI_X3.4-1968") == 0 || strcasecmp(codeset, "ASCII") == 0;
 }
 
-static void write_converted(iconv_t to_utf8, const char* text, WriteBytes write) {
+static void write_converted(iconv_t to_utf8, const char* text, WriteBytes write, void* context) {
     char converted[1024];
     char* in = const_cast<char*>(text);  // iconv's prototype; it does not write there
     std::size_t in_left = std::strlen(text);
@@ -74,9 +74,9 @@ static void write_converted(iconv_t to_utf8, const char* text, WriteBytes write)
         const bool stopped =
             iconv(to_utf8, &in, &in_left, &out, &out_left) == static_cast<std::size_t>(-1);
         const int error = errno;
-        write(converted, sizeof converted - out_left);
+        write(context, converted, sizeof converted - out_left);
         if (stopped && error != E2BIG) {  // no character of the set starts here
-            write(REPLACEMENT, sizeof REPLACEMENT - 1);
+            write(context, REPLACEMENT, sizeof REPLACEMENT - 1);
             iconv(to_utf8, nullptr, nullptr, nullptr, nullptr);
             in++;
             in_left--;
@@ -84,18 +84,18 @@ static void write_converted(iconv_t to_utf8, const char* text, WriteBytes write)
     }
 }
 
-void write_as_utf8(const char* text, WriteBytes write) {
+void write_as_utf8(const char* text, WriteBytes write, void* context) {
     const char* codeset = nl_langinfo(CODESET);
     if (is_utf8_or_ascii(codeset)) {
-        write_valid_utf8(text, write);
+        write_valid_utf8(text, write, context);
         return;
     }
     // Opened for each text: a sheet converts a few hundred short ones.
     const iconv_t to_utf8 = iconv_open("UTF-8", codeset);
     if (to_utf8 == reinterpret_cast<iconv_t>(-1)) {
-        write_valid_utf8(text, write);
+        write_valid_utf8(text, write, context);
         return;
     }
-    write_converted(to_utf8, text, write);
+    write_converted(to_utf8, text, write, context);
     iconv_close(to_utf8);
 }

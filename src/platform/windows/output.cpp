@@ -4,7 +4,7 @@
 
 #include <cstdio>
 
-#include "platform/messages.h"
+#include "cli/messages.h"
 #include "platform/platform.h"
 #include "platform/standard_c.h"
 

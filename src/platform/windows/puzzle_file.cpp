@@ -2,7 +2,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "platform/messages.h"
+#include "cli/messages.h"
 #include "platform/platform.h"
 #include "platform/standard_c.h"
 #include "platform/system.h"

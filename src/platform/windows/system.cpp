@@ -11,7 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "platform/messages.h"
+#include "cli/messages.h"
 #include "platform/standard_c.h"
 
 uint64_t physical_memory_size() {

@@ -6,8 +6,8 @@
 #include <cerrno>
 #include <cstring>
 
-#include "platform/exit_status.h"
-#include "platform/messages.h"
+#include "cli/exit_status.h"
+#include "cli/messages.h"
 #include "platform/platform.h"
 
 // A slim reader/writer lock taken only one way, and a condition variable (Vista on):

@@ -1,4 +1,4 @@
-#include "platform/messages.h"
+#include "cli/messages.h"
 
 #include <clocale>
 #include <cstdarg>
@@ -217,20 +217,30 @@ static void put(const char* bytes, std::size_t length) {
     }
 }
 
-// \a \b \t \n \v \f \r for bytes 7 to 13, as C writes them; \xNN for any other.
-static void put_escaped_byte(unsigned char byte) {
+// \a \b \t \n \v \f \r for bytes 7 to 13, as C writes them; \xNN for any other. Returns
+// the length, at most 4.
+static std::size_t format_byte_escape(unsigned char byte, char* escape) {
     static const char letters[] = "abtnvfr";
     static const char hex[] = "0123456789abcdef";
+    escape[0] = '\\';
     if (byte >= 7 && byte <= 13) {
-        const char escape[] = {'\\', letters[byte - 7]};
-        put(escape, sizeof escape);
-    } else {
-        const char escape[] = {'\\', 'x', hex[byte >> 4], hex[byte & 15]};
-        put(escape, sizeof escape);
+        escape[1] = letters[byte - 7];
+        return 2;
     }
+    escape[1] = 'x';
+    escape[2] = hex[byte >> 4];
+    escape[3] = hex[byte & 15];
+    return 4;
+}
+
+static void put_escaped_byte(unsigned char byte) {
+    char escape[4];
+    put(escape, format_byte_escape(byte, escape));
 }
 
 #ifdef _WIN32
+static const bool BACKSLASH_ESCAPED = false;
+
 // Windows: the program runs in the C locale and its names are code page bytes, whose
 // second bytes are never control codes; a backslash separates folders.
 static std::size_t next_character(const char* text, std::size_t, std::mbstate_t&, bool& escaped) {
@@ -239,6 +249,8 @@ static std::size_t next_character(const char* text, std::size_t, std::mbstate_t&
     return 1;
 }
 #else
+static const bool BACKSLASH_ESCAPED = true;
+
 // The length of the character that starts at `text` in the locale's set, and whether it
 // is written escaped: a control character (C0, DEL, C1, the Unicode line separators), a
 // backslash, or a byte that starts no character, which counts as one.
@@ -272,6 +284,13 @@ static void put_escaped(const char* text, std::size_t length) {
         }
         at += size;
     }
+}
+
+const char* escape_of_name_byte(unsigned char byte, char escape[5]) {
+    if (byte == '\\' && BACKSLASH_ESCAPED) return "\\\\";
+    if (byte >= 0x20 && byte != 0x7F) return "";
+    escape[format_byte_escape(byte, escape)] = '\0';
+    return escape;
 }
 
 // Formatted whole: in a static buffer when it fits (every message but those with very

@@ -1,10 +1,10 @@
-#include "platform/progress_line.h"
+#include "cli/progress_line.h"
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 
-#include "platform/messages.h"
+#include "cli/messages.h"
 #include "platform/system.h"
 
 using Clock = std::chrono::steady_clock;

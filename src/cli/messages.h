@@ -74,6 +74,11 @@ void write_message(const char* format, ...) MESSAGE_FORMAT(1);
 // The same, after "PROGRAM: ".
 void report(const char* format, ...) MESSAGE_FORMAT(1);
 
+// The escape that write_message writes for one byte of a name, whatever the character
+// set: "\n", "\x1b" and so on for a control byte (C0 or DEL), "\\" for a backslash on
+// POSIX, and "" for any other byte, which stands as it is. `escape` holds 5 bytes.
+const char* escape_of_name_byte(unsigned char byte, char escape[5]);
+
 // Bytes on standard error as they are, for what is no message line: a usage text, the
 // progress line. Every byte a program writes there goes through here.
 void write_errors(const char* bytes, std::size_t length);

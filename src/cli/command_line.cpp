@@ -1,11 +1,11 @@
-#include "platform/command_line.h"
+#include "cli/command_line.h"
 
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
 
-#include "platform/exit_status.h"
-#include "platform/messages.h"
+#include "cli/exit_status.h"
+#include "cli/messages.h"
 #include "platform/platform.h"
 #include "platform/standard_c.h"
 
