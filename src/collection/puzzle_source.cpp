@@ -1,5 +1,6 @@
 #include "collection/puzzle_source.h"
 
+#include <cassert>
 #include <cerrno>
 #include <cstring>
 
@@ -16,14 +17,17 @@ static void end_grid(PuzzleReader& reading) {
     if (grid.lines == 0) return;
     if (grid.bad_line == grid.first_line && grid.lines == 1) {
         // One line of nine cells with a letter among them, alone: a line, not a grid.
-        take_finding(reading, {FOUND_SHORT_LINE, grid.bad_line, 0, grid.bad_cells, false, nullptr});
+        take_finding(reading, {FOUND_SHORT_LINE, grid.bad_line, grid.first_start, grid.bad_cells,
+                               false, nullptr});
     } else if (grid.bad_line > 0) {
-        take_finding(reading,
-                     {FOUND_BAD_ROW, grid.bad_line, 0, grid.bad_cells, grid.bad_text, nullptr});
+        take_finding(reading, {FOUND_BAD_ROW, grid.bad_line, grid.first_start, grid.bad_cells,
+                               grid.bad_text, nullptr});
     } else if (grid.lines == 9) {
-        take_finding(reading, {FOUND_PUZZLE, grid.first_line, 0, 81, false, &grid.cells});
+        take_finding(reading,
+                     {FOUND_PUZZLE, grid.first_line, grid.first_start, 81, false, &grid.cells});
     } else {
-        take_finding(reading, {FOUND_SHORT_ROWS, grid.first_line, 0, grid.lines, false, nullptr});
+        take_finding(reading, {FOUND_SHORT_ROWS, grid.first_line, grid.first_start, grid.lines,
+                               false, nullptr});
     }
     grid.lines = 0;
     grid.bad_line = 0;
@@ -38,9 +42,13 @@ static void take_grid_rule(PuzzleReader& reading) {
     if (grid.lines == 8 && !grid.rule_in_band) end_grid(reading);
 }
 
-static void take_grid_line(PuzzleReader& reading, const LineState& line, uint64_t number) {
+static void take_grid_line(PuzzleReader& reading, const LineState& line, uint64_t number,
+                           uint64_t start) {
     GridRows& grid = reading.rows;
-    if (grid.lines == 0) grid.first_line = number;
+    if (grid.lines == 0) {
+        grid.first_line = number;
+        grid.first_start = start;
+    }
     if (line_kind(line) == LINE_ROW) {
         std::memcpy(&grid.cells.cells[grid.lines * 9], line.cells.cells, 9);
     } else if (grid.bad_line == 0) {
@@ -63,7 +71,7 @@ static LineKind sort_line(PuzzleReader& reading, const LineState& line, uint64_t
         return kind;
     }
     if (kind == LINE_ROW || (kind == LINE_SHORT && (grid.lines > 0 || line.cell_count == 9))) {
-        take_grid_line(reading, line, number);
+        take_grid_line(reading, line, number, start);
         return kind;
     }
     end_grid(reading);
@@ -107,8 +115,20 @@ static bool coach_reading_invents_nothing(const PuzzleReader& reading) {
     return reading.coach.cells == 81 && reading.cells_since_mark == 81;
 }
 
+// The offset in the input of the text's byte at `text_offset`.
+static uint64_t input_offset(const PuzzleReader& reading, uint64_t text_offset) {
+    return reading.mark_length + text_offset * input_bytes_per_text_byte(reading.decoder);
+}
+
+// What starts at `text_offset` in the text is told by this part.
+static bool in_part(const PuzzleReader& reading, uint64_t text_offset) {
+    const uint64_t offset = input_offset(reading, text_offset);
+    return offset >= reading.part_begin && offset < reading.part_end;
+}
+
 static void report_problem(const PuzzleReader& reading, const SourceFinding& problem) {
     const SourceSink& sink = *reading.sink;
+    if (!in_part(reading, problem.start)) return;
     switch (problem.kind) {
         case FOUND_SHORT_LINE:
             sink.short_line(sink.context, problem.line, problem.count);
@@ -147,14 +167,15 @@ static int failure() {
 static bool relist_unheld_problems(PuzzleReader& reading, uint64_t stop_line) {
     if (reading.start < 0) return false;
     const FilePosition resume = stream_position(reading.input);
-    const uint64_t offset =
-        reading.mark_length + reading.unheld_start * input_bytes_per_text_byte(reading.decoder);
-    const FilePosition first = reading.start + static_cast<FilePosition>(offset);
+    const FilePosition first =
+        reading.start + static_cast<FilePosition>(input_offset(reading, reading.unheld_start));
     if (resume < 0 || !seek_stream(reading.input, first)) return false;
 
     LineState line;
     TextDecoder decoder = {reading.decoder.encoding, -1};
     uint64_t number = reading.unheld_first;
+    uint64_t line_start = reading.unheld_start;
+    uint64_t offset = reading.unheld_start;
     while (number < stop_line) {
         const std::size_t read =
             std::fread(reading.relist_buffer, 1, sizeof reading.relist_buffer, reading.input);
@@ -163,13 +184,16 @@ static bool relist_unheld_problems(PuzzleReader& reading, uint64_t stop_line) {
         std::size_t position = 0;
         while (position < count && number < stop_line) {
             bool ended = false;
-            position +=
+            const std::size_t taken =
                 take_line_bytes(line, reading.relist_buffer + position, count - position, ended);
+            position += taken;
+            offset += taken;
             if (!ended) continue;
             if (line_kind(line) == LINE_SHORT) {
-                report_problem(reading,
-                               {FOUND_SHORT_LINE, number, 0, line.cell_count, false, nullptr});
+                report_problem(reading, {FOUND_SHORT_LINE, number, line_start, line.cell_count,
+                                         false, nullptr});
             }
+            line_start = offset;
             number++;
             line = LineState{};
         }
@@ -184,7 +208,8 @@ static bool relist_unheld_problems(PuzzleReader& reading, uint64_t stop_line) {
 static void release_held_problems(PuzzleReader& reading, uint64_t line) {
     const SourceSink& sink = *reading.sink;
     for (int i = 0; i < reading.held_count; i++) report_problem(reading, reading.held[i]);
-    if (reading.unheld_count > 0 && !relist_unheld_problems(reading, line)) {
+    if (reading.unheld_count > 0 && !relist_unheld_problems(reading, line) &&
+        in_part(reading, reading.unheld_start)) {
         sink.unlisted_problems(sink.context, reading.unheld_count, reading.unheld_first,
                                reading.unheld_last);
     }
@@ -197,7 +222,8 @@ static void take_finding(PuzzleReader& reading, const SourceFinding& finding) {
         return;
     }
     if (finding.kind == FOUND_PUZZLE) {
-        reading.sink->puzzle(reading.sink->context, finding.line, *finding.cells);
+        if (in_part(reading, finding.start))
+            reading.sink->puzzle(reading.sink->context, finding.line, *finding.cells);
     } else {
         report_problem(reading, finding);
     }
@@ -240,6 +266,7 @@ static void finish_input(PuzzleReader& reading) {
     if (reading.by_lines || !reading.any_line) return;
     const SourceSink& sink = *reading.sink;
     if (coach_reading_invents_nothing(reading)) {
+        if (!in_part(reading, 0)) return;
         sink.coach_reading(sink.context);
         sink.puzzle(sink.context, 1, reading.coach_cells);
     } else {
@@ -252,9 +279,20 @@ static std::size_t read_some(PuzzleReader& reading) {
     return read_some_bytes(reading.input, reading.buffer, sizeof reading.buffer, reading.error);
 }
 
-int read_puzzle_source(PuzzleReader& reading, std::FILE* input, const SourceSink& sink) {
+// Past the part's end, at a line's start and with no grid open: every finding to come
+// starts after the part.
+static bool part_read(const PuzzleReader& reading) {
+    return reading.by_lines && reading.rows.lines == 0 &&
+           input_offset(reading, reading.line_start) >= reading.part_end;
+}
+
+int read_puzzle_source_part(PuzzleReader& reading, std::FILE* input, const SourceSink& sink,
+                            uint64_t begin, uint64_t end) {
+    assert(begin <= end);
     reading.input = input;
     reading.sink = &sink;
+    reading.part_begin = begin;
+    reading.part_end = end;
     reading.start = stream_position(input);
     reading.bytes_read = 0;
     reading.decoder = {TEXT_BYTES, -1};
@@ -287,7 +325,12 @@ int read_puzzle_source(PuzzleReader& reading, std::FILE* input, const SourceSink
         take_text(reading, reading.buffer + mark, text);
         sink.bytes_read(sink.context, reading.bytes_read);
         if (reading.error != 0) return reading.error;
+        if (part_read(reading)) return 0;
     }
     finish_input(reading);
     return 0;
+}
+
+int read_puzzle_source(PuzzleReader& reading, std::FILE* input, const SourceSink& sink) {
+    return read_puzzle_source_part(reading, input, sink, 0, UINT64_MAX);
 }

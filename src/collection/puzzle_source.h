@@ -74,7 +74,7 @@ enum SourceFindingKind { FOUND_PUZZLE, FOUND_SHORT_LINE, FOUND_SHORT_ROWS, FOUND
 struct SourceFinding {
     SourceFindingKind kind;
     uint64_t line;       // the line it is on: a grid's first row, or its first bad row
-    uint64_t start;      // the offset of a short line from the input's start
+    uint64_t start;      // the offset of its first line (a grid's first) in the text
     int count;           // the cells of a short line or a bad row, the rows of a short grid
     bool text;           // a bad row: a letter among its cells
     const Board* cells;  // a puzzle's
@@ -85,7 +85,8 @@ struct GridRows {
     Board cells;
     int lines;
     uint64_t first_line;
-    uint64_t bad_line;  // the first bad row's, 0 while there is none
+    uint64_t first_start;  // the first line's offset in the text
+    uint64_t bad_line;     // the first bad row's, 0 while there is none
     int bad_cells;
     bool bad_text;
     bool rule_in_band;  // a rule after the first or second row: the grid rules every row
@@ -98,6 +99,11 @@ struct PuzzleReader {
     std::FILE* input;
     const SourceSink* sink;
     FilePosition start;  // where the input began; -1 when it cannot be read again
+    // The part of the input whose findings are told: those whose first line starts at an
+    // offset (in input bytes, from the input's start) from `part_begin` up to `part_end`
+    // (not included).
+    uint64_t part_begin;
+    uint64_t part_end;
     uint64_t bytes_read;
     TextDecoder decoder;      // the input's encoding, from its first read
     std::size_t mark_length;  // of its byte order mark, 0 without one
@@ -133,3 +139,12 @@ struct PuzzleReader {
 // Reads the input to its end with `reader`. 0, or the errno of the read that failed; the
 // reading stops there.
 int read_puzzle_source(PuzzleReader& reader, std::FILE* input, const SourceSink& sink);
+
+// The same, telling only what starts in one part of the input: the findings whose first
+// line (a grid's first row) starts at an offset from `begin` up to `end` (not included)
+// from the input's start, in input bytes whatever the encoding. The input is read from its
+// start, so that line numbers and grids are as in the whole reading, and no further than
+// the part's last finding. Parts that follow one another tell, one after the other, what
+// the whole reading tells.
+int read_puzzle_source_part(PuzzleReader& reader, std::FILE* input, const SourceSink& sink,
+                            uint64_t begin, uint64_t end);

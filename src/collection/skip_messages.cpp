@@ -1,5 +1,6 @@
 #include "collection/skip_messages.h"
 
+#include <cassert>
 #include <cstring>
 
 #include "cli/messages.h"
@@ -63,15 +64,42 @@ void note_coach_reading(void* context) {
                   input_name(input_of(context).source));
 }
 
-bool read_named_input(PuzzleReader& reader, const char* name, const SourceSink& sink,
-                      uint64_t* size) {
+// Where part `number` of `count` starts in `size` bytes: number * size / count, without
+// overflow for counts below 2^32.
+static uint64_t part_start(uint64_t size, uint64_t number, uint64_t count) {
+    assert(count < (uint64_t{1} << 32) && number <= count);
+    return size / count * number + size % count * number / count;
+}
+
+bool read_named_input_part(PuzzleReader& reader, const char* name, const SourceSink& sink,
+                           uint64_t* size, const InputPart& part) {
     const bool standard_input = std::strcmp(name, "-") == 0;
     if (standard_input) set_binary_mode(stdin);  // every byte as it is, Ctrl+Z and CR included
     std::FILE* input = standard_input ? stdin : open_file_for_reading(name, false);
     if (input == nullptr) return false;
-    if (size != nullptr) *size = regular_file_size(input);
-    const int error = read_puzzle_source(reader, input, sink);
+    const uint64_t file_size = regular_file_size(input);
+    if (size != nullptr) *size = file_size;
+    int error = 0;
+    if (part.count == 1) {
+        error = read_puzzle_source(reader, input, sink);
+    } else if (stream_position(input) != 0) {
+        // TRANSLATORS: FILE: an input given with --part that is no file read from its start.
+        report(_("%s: only a file can be read in parts"), input_name(name));
+        if (!standard_input) std::fclose(input);
+        return false;
+    } else {
+        // The last part takes all that follows, should the file have grown.
+        const uint64_t end =
+            part.number == part.count ? UINT64_MAX : part_start(file_size, part.number, part.count);
+        error = read_puzzle_source_part(reader, input, sink,
+                                        part_start(file_size, part.number - 1, part.count), end);
+    }
     if (error != 0) report(_("cannot read %s: %s"), input_name(name), std::strerror(error));
     if (!standard_input) std::fclose(input);
     return error == 0;
+}
+
+bool read_named_input(PuzzleReader& reader, const char* name, const SourceSink& sink,
+                      uint64_t* size) {
+    return read_named_input_part(reader, name, sink, size, InputPart{1, 1});
 }

@@ -31,3 +31,15 @@ void note_coach_reading(void* context);
 // then says why.
 bool read_named_input(PuzzleReader& reader, const char* name, const SourceSink& sink,
                       uint64_t* size);
+
+// One of `count` parts of an input, from 1, cut in bytes: part `number` is told what
+// starts from (number - 1) / count of the input's size up to number / count.
+struct InputPart {
+    uint64_t number;
+    uint64_t count;
+};
+
+// The same for one part of the input, which must be a file (regular, read again from its
+// start by each part); standard error says so when it is not.
+bool read_named_input_part(PuzzleReader& reader, const char* name, const SourceSink& sink,
+                           uint64_t* size, const InputPart& part);

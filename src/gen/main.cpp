@@ -12,9 +12,11 @@
 #include "gen/options.h"
 #include "gen/puzzle_set.h"
 #include "gen/reach.h"
+#include "gen/try_jobs.h"
 #include "platform/platform.h"
 #include "platform/standard_c.h"
 #include "platform/system.h"
+#include "platform/threads.h"
 
 // A seed that differs from run to run: the clock, and the process id for two runs that
 // start at the same moment.
@@ -127,8 +129,11 @@ int main(int argc, char** argv) {
     run.expected_tries =
         expected_tries(givens_reach(options.needs, options.symmetry), options.givens);
     run.seed = options.seeded ? options.seed : seed_from_clock();
-    RandomSource random;
-    seed_random_source(random, run.seed);
+    const TryRequest request = {options.needs, options.symmetry, options.givens, run.seed,
+                                options.max_tries};
+    const int job_count = options.jobs > 0 ? options.jobs : processor_count();
+    // One job tries on the main thread, between the writes.
+    TryJobs* jobs = job_count > 1 ? start_try_jobs(request, job_count) : nullptr;
 
     start_progress_line();
     set_message_hook(clear_progress_line);
@@ -140,15 +145,21 @@ int main(int argc, char** argv) {
     PuzzleSet written_puzzles;
     while (run.made < run.count && run.tries < options.max_tries && stop_signal_noted() == 0) {
         Board puzzle;
+        bool fits = false;
+        if (jobs == nullptr) {
+            fits = run_try(request, run.tries, puzzle);
+        } else if (!take_try(*jobs, fits, puzzle)) {
+            continue;
+        }
         run.tries++;
-        if (try_puzzle(options.needs, options.symmetry, options.givens, random, puzzle) &&
-            add_new_puzzle(written_puzzles, puzzle)) {
+        if (fits && add_new_puzzle(written_puzzles, puzzle)) {
             write_puzzle(puzzle, options.dots);
             run.made++;
         }
         show_progress();
     }
     if (stop_signal_noted() != 0) end_stopped_run(stop_signal_noted());
+    if (jobs != nullptr) end_try_jobs(jobs);
     if (run.made < run.count) {
         report(_("no more tries after %llu (--max-tries): %llu of %llu puzzles made"),
                wide(run.tries), wide(run.made), wide(run.count));

@@ -31,6 +31,7 @@ enum GenOption {
     GEN_GIVENS,
     GEN_SEED,
     GEN_DOTS,
+    GEN_JOBS,
     GEN_MAX_TRIES,
 };
 
@@ -64,6 +65,8 @@ const OptionEntry GEN_OPTIONS[] = {
     {"--seed", GEN_SEED, OPTION_NUMBER, N_("N"), N_("makes the same puzzles again, anywhere"), 0,
      UINT64_MAX, nullptr},
     {"--dots", GEN_DOTS, OPTION_FLAG, nullptr, N_("writes . for an empty cell"), 0, 0, nullptr},
+    {"--jobs", GEN_JOBS, OPTION_NUMBER, N_("N"),
+     N_("tries made at once (default: one a processor)"), 1, 1024, nullptr},
     {"--max-tries", GEN_MAX_TRIES, OPTION_NUMBER, N_("N"),
      N_("ends the run after N tries (default: far beyond need)"), 1, UINT64_MAX, nullptr},
 };
@@ -124,6 +127,9 @@ void read_options(int argc, char** argv, GenOptions& options) {
                 break;
             case GEN_DOTS:
                 options.dots = true;
+                break;
+            case GEN_JOBS:
+                options.jobs = static_cast<int>(option.number);
                 break;
             case GEN_MAX_TRIES:
                 options.max_tries = option.number;

@@ -13,6 +13,7 @@ struct GenOptions {
     uint64_t seed = 0;
     bool dots = false;  // "." for an empty cell instead of "0"
     int givens = 0;     // givens put back to this many; 0 leaves the puzzle minimal
+    int jobs = 0;       // tries made at once; 0 until read: one a processor
     // The run ends after this many tries, made or not: the default (when not given) is far
     // beyond what the request takes on average (gen/reach.h).
     uint64_t max_tries = 0;

@@ -72,3 +72,21 @@ std::size_t format_csv_row_tail(char* out, uint64_t line, const Board& puzzle,
     *end++ = '\n';
     return static_cast<std::size_t>(end - out);
 }
+
+const char SUMMARY_HEADER[] =
+    "rated,finished,stuck,invalid,skipped,unread_inputs,basic_moves,box_line,twins,both,"
+    "needs_more\n";
+
+std::size_t format_summary_row(char* out, const RunTotals& totals) {
+    static_assert(CLASS_COUNT == 5, "a column for each class");
+    const uint64_t counts[] = {totals.rated,      totals.finished,   totals.stuck,
+                               totals.invalid,    totals.skipped,    totals.unreadable_files,
+                               totals.classes[0], totals.classes[1], totals.classes[2],
+                               totals.classes[3], totals.classes[4]};
+    char* end = out;
+    for (const uint64_t count : counts) end = append_number(end, count);
+    *end++ = '\n';
+    // The first number's comma is none of the row's.
+    std::memmove(out, out + 1, static_cast<std::size_t>(end - out - 1));
+    return static_cast<std::size_t>(end - out - 1);
+}

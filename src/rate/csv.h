@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "model/puzzle.h"
+#include "rate/progress.h"
 #include "rating/rating.h"
 
 extern const char CSV_HEADER[];  // the header line, line feed included
@@ -27,3 +28,12 @@ enum { CSV_ROW_TAIL_MAX = 256 };
 // length.
 std::size_t format_csv_row_tail(char* out, uint64_t line, const Board& puzzle,
                                 const Rating& rating);
+
+// --summary-only: the run's counts as one CSV row under its own header, so that the
+// summaries of the parts of a collection add up, column by column, to the whole's.
+extern const char SUMMARY_HEADER[];  // the header line, line feed included
+
+enum { SUMMARY_ROW_MAX = 256 };
+
+// The row of counts and its line feed; `out` holds SUMMARY_ROW_MAX bytes. Returns the length.
+std::size_t format_summary_row(char* out, const RunTotals& totals);

@@ -159,9 +159,9 @@ TEST(GenSeed, FirstPuzzlesOfASeedArePinned) {
         const char* first;
     } cases[] = {
         {{"--seed", "1"},
-         "020400501006050700300007000050043000032000180000620050000100005008060300407002090"},
+         "500090007076000008030001500000306200090587040003409000009700030300000720400060005"},
         {{"--seed", "1", "--needs", "box-line", "--symmetry", "none"},
-         "010002800800030056604000100207004000000010060400906003000070005300008010050090000"},
+         "096000500000040006000500210935000004100002000600000007000000300002908000004203080"},
     };
     for (const auto& c : cases) EXPECT_EQ(gen(c.args).output, std::string(c.first) + "\n");
 }
@@ -184,6 +184,25 @@ TEST(GenSeed, SameSeedSamePuzzlesAndAnotherSeedOthers) {
     for (char& c : dotted) c = c == '0' ? '.' : c;
     EXPECT_EQ(gen({"--count", "6", "--needs", "box-line", "--seed", "77", "--dots"}).output,
               dotted);
+}
+
+// Each try is seeded from the seed and its number: the jobs change nothing but the time,
+// the summary's count of tries included.
+TEST(GenSeed, AnyNumberOfJobsMakesTheSamePuzzlesInTheSameTries) {
+    const std::vector<std::string> args = {"--count", "8", "--needs", "box-line", "--seed", "21"};
+    auto with_jobs = [&](const char* jobs) {
+        std::vector<std::string> all = args;
+        all.insert(all.end(), {"--jobs", jobs});
+        return gen(all);
+    };
+    const ProgramRun one = with_jobs("1");
+    EXPECT_EQ(lines_of(one.output).size(), 8u);
+    for (const char* jobs : {"2", "3", "7"}) {
+        const ProgramRun many = with_jobs(jobs);
+        EXPECT_EQ(many.output, one.output) << jobs;
+        EXPECT_EQ(summary_of(many).tries, summary_of(one).tries) << jobs;
+        EXPECT_EQ(many.status, 0);
+    }
 }
 
 TEST(GenSeed, WithoutSeedTheSummaryNamesTheSeedThatRepeatsTheRun) {
@@ -345,16 +364,25 @@ TEST(GenProgress, OnATerminalOfItsOwnAProgressLineIsDrawnAndCleared) {
 }
 
 // A bound on tries ends every request, those within reach that are slow too: status 1, and
-// how many puzzles were made, before the summary.
+// how many puzzles were made, before the summary; the same tries and puzzles whatever the
+// jobs.
 TEST(GenStop, MaxTriesEndsTheRunSayingHowManyWereMade) {
-    const ProgramRun run = gen(
-        {"--needs", "twins", "--count", "3", "--max-tries", "40", "--seed", "7", "--givens", "58"});
-    EXPECT_EQ(run.status, 1);
-    const std::vector<std::string> lines = lines_of(run.errors);
-    ASSERT_EQ(lines.size(), 2u) << run.errors;
-    EXPECT_EQ(lines[0], "masumekuri-gen: no more tries after 40 (--max-tries): " +
-                            std::to_string(lines_of(run.output).size()) + " of 3 puzzles made");
-    EXPECT_NE(lines[1].find(" in 40 tries"), std::string::npos) << lines[1];
+    const std::vector<std::string> bounded = {
+        "--needs", "twins", "--count", "3", "--max-tries", "40", "--seed", "7", "--givens", "58"};
+    std::vector<std::string> outputs;
+    for (const char* jobs : {"1", "3"}) {
+        std::vector<std::string> args = bounded;
+        args.insert(args.end(), {"--jobs", jobs});
+        const ProgramRun run = gen(args);
+        EXPECT_EQ(run.status, 1) << jobs;
+        const std::vector<std::string> lines = lines_of(run.errors);
+        ASSERT_EQ(lines.size(), 2u) << run.errors;
+        EXPECT_EQ(lines[0], "masumekuri-gen: no more tries after 40 (--max-tries): " +
+                                std::to_string(lines_of(run.output).size()) + " of 3 puzzles made");
+        EXPECT_NE(lines[1].find(" in 40 tries"), std::string::npos) << lines[1];
+        outputs.push_back(run.output);
+    }
+    EXPECT_EQ(outputs[1], outputs[0]);
     // Enough tries, and the bound is not met.
     const ProgramRun enough = gen({"--count", "2", "--max-tries", "1000", "--seed", "7"});
     EXPECT_EQ(enough.status, 0) << enough.errors;

@@ -631,7 +631,10 @@ TEST(RateInputs, OutputThatCannotBeWrittenStopsTheRunAtOnce) {
 TEST(RateOptions, HelpVersionUnknownOptionsAndDoubleDash) {
     const ProgramRun help = rate({"--help"});
     EXPECT_EQ(help.status, 0);
-    EXPECT_EQ(help.output.rfind("usage: masumekuri-rate [FILE]...\n", 0), 0u) << help.output;
+    EXPECT_EQ(help.output.rfind(
+                  "usage: masumekuri-rate [--jobs N] [--part K/N] [--summary-only] [FILE]...\n", 0),
+              0u)
+        << help.output;
     EXPECT_EQ(help.errors, "");
 
     // The project's version, as the coach prints it; no input is read.
@@ -738,7 +741,9 @@ class RateStop : public ::testing::TestWithParam<StopCase> {};
 TEST_P(RateStop, EndsAtAWholeRowWithTheSummaryAndByTheSignal) {
     const StopCase& stop = GetParam();
     std::string many;
-    while (many.size() < (8 << 20)) many += A + "\n";
+    // Rated on every core, 8 MiB took less than the half second before the signal; 32 MiB
+    // take some seconds.
+    while (many.size() < (32 << 20)) many += A + "\n";
     RunSetup setup;
     if (stop.input_stalls) {
         setup = piped_input(A + "\n" + A + "\n");

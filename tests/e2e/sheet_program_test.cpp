@@ -583,7 +583,8 @@ TEST(SheetPages, EveryPageOfPuzzlesHasTheHeadAndNoLabelWhenAsked) {
 
 TEST(SheetLanguage, JapaneseWordsInUtf8UnderEitherJapaneseLocale) {
     if (!HAVE_CATALOGUES) GTEST_SKIP() << "built without msgfmt";
-    const std::string puzzle = lines_of(made_puzzles("box-line", 1, 61))[0];
+    // Seed 62 makes a puzzle with one box-line step: three stars.
+    const std::string puzzle = lines_of(made_puzzles("box-line", 1, 62))[0];
     for (const JapaneseLocale locale : {JapaneseLocale::UTF8, JapaneseLocale::SHIFT_JIS}) {
         SCOPED_TRACE(locale_name(locale));
         RunSetup setup = piped_input(puzzle + "\n");
