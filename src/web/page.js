@@ -443,7 +443,7 @@ function pageDrawBoard(board, flags, marks) {
     }
     pageDrawCell(cells[i], {
       digit: String(digit),
-      given: page.puzzle[i] !== "0" ? "yes" : "no",
+      given: page.puzzle[i] !== "0" ? "1" : "0",
       solution: digit === 0 && page.solution ? "yes" : "",
       focus: marks[i].focus,
       same: marks[i].same ? "yes" : "",

@@ -294,8 +294,8 @@ class PageTest(BrowserTest):
         page.press(" ")  # the cell (5,1), now holding its 1
         self.assertEqual(page.lit(), {"51": "cell"})
         self.assertEqual(page.cell("51").get_attribute("data-digit"), "1")
-        self.assertEqual(page.cell("51").get_attribute("data-given"), "no")
-        self.assertEqual(page.cell("16").get_attribute("data-given"), "yes")
+        self.assertEqual(page.cell("51").get_attribute("data-given"), "0")
+        self.assertEqual(page.cell("16").get_attribute("data-given"), "1")
 
     def test_candidates_drawn_with_h(self):
         page = self.page
@@ -377,7 +377,7 @@ class PageTest(BrowserTest):
                 page.driver.find_element(By.ID, "paste-start").click()
                 page.wait_settled()
                 self.assertEqual(page.driver.execute_script(
-                    "return Array.from(document.querySelectorAll('[data-given=yes]'),"
+                    "return Array.from(document.querySelectorAll('[data-given=\"1\"]'),"
                     " function (c) { return c.dataset.cell + c.dataset.digit; }).length"),
                     81 - digits.count("0"))
                 self.assertEqual(page.digits(), digits)
