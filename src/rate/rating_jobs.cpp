@@ -12,8 +12,8 @@ enum { BATCH_PUZZLES = 256 };
 
 struct Batch {
     RatedPuzzle puzzles[BATCH_PUZZLES];
-    int count;
-    bool rated;  // under the gate
+    int count = 0;
+    bool rated = false;  // under the gate
 };
 
 }  // namespace
