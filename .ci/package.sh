@@ -90,6 +90,7 @@ for file in usr/games/masumekuri usr/games/masumekuri-rate usr/games/masumekuri-
     usr/share/man/man6/masumekuri-rate.6 usr/share/man/ja/man6/masumekuri-rate.6 \
     usr/share/man/man6/masumekuri-gen.6 usr/share/man/ja/man6/masumekuri-gen.6 \
     usr/share/man/man6/masumekuri-sheet.6 usr/share/man/ja/man6/masumekuri-sheet.6 \
+    usr/share/man/man6/masumekuri-print.6 usr/share/man/ja/man6/masumekuri-print.6 \
     usr/share/doc/masumekuri/README.md usr/share/doc/masumekuri/README.ja.md \
     usr/share/doc/masumekuri/doc/sheet-page1.png usr/share/doc/masumekuri/doc/sheet-page1.ja.png \
     usr/share/doc/masumekuri/LICENSE usr/share/doc/masumekuri/puzzles/singles.txt \

@@ -13,7 +13,7 @@ The package holds these programs: masumekuri, the coach;
 masumekuri-rate, which rates collections of puzzles with the coach's
 engine; masumekuri-gen, which makes puzzles that need the techniques
 asked for; masumekuri-sheet, which lays puzzles out on printable HTML
-sheets.")
+sheets; masumekuri-print, which prints such a sheet to PDF with Chromium.")
 set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
 set(CPACK_STRIP_FILES ON)
 
