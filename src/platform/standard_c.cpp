@@ -65,8 +65,17 @@ void flush_output() {
     if (output_cut_short) return;
     errno = 0;
     if (std::fflush(stdout) != 0) fail_write();
-    // Every write is checked, so this only catches a write made behind our back.
-    if (std::ferror(stdout)) fail_output(_("an earlier write failed"));
+    // Every write is checked, so this only catches a write made behind our back, or one
+    // that stdio made itself: glibc's fwrite to a line-buffered terminal reports the whole
+    // line written even when the write of the line at its end failed. With a stop signal
+    // noted, that write was cut short by it.
+    if (std::ferror(stdout)) {
+        if (stop_signal_noted() != 0) {
+            output_cut_short = true;
+            end_run_if_stopped(EINTR);
+        }
+        fail_output(_("an earlier write failed"));
+    }
 }
 
 void exit_process(int status) {
