@@ -1,17 +1,13 @@
 #include "cli/messages.h"
 
-#include <clocale>
 #include <cstdarg>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <cwchar>
-#include <cwctype>
 
-#ifndef _WIN32
-#include <sys/stat.h>
-#include <unistd.h>
-#endif
+#include "platform/locale_text.h"
+
 #ifdef MASUMEKURI_NLS
 #include <libintl.h>
 #endif
@@ -23,63 +19,6 @@ static void (*message_hook)() = nullptr;
 #ifdef MASUMEKURI_NLS
 // One catalogue for every program of the project.
 static const char TEXT_DOMAIN[] = "masumekuri";
-
-enum { PATH_ROOM = 4096 };
-static char catalogue_path[2 * PATH_ROOM];
-
-static bool is_folder(const char* path) {
-    struct stat status;
-    return stat(path, &status) == 0 && S_ISDIR(status.st_mode);
-}
-
-// Whether only root and the user running the program can change what the folder holds:
-// it and every folder above it belong to one of them, the folder can be written by
-// nobody else, and a folder above it only where it is sticky (as /tmp is), so that
-// nobody else can rename or remove what is in it. `path` is a real path, with no
-// symbolic link or "..".
-static bool is_trusted_folder(char* path) {
-    const uid_t user = geteuid();
-    bool above = false;
-    for (;;) {
-        struct stat status;
-        if (stat(path[0] != '\0' ? path : "/", &status) != 0 || !S_ISDIR(status.st_mode)) {
-            return false;
-        }
-        if (status.st_uid != 0 && status.st_uid != user) return false;
-        const bool others_write = (status.st_mode & (S_IWGRP | S_IWOTH)) != 0;
-        if (others_write && !(above && (status.st_mode & S_ISVTX) != 0)) return false;
-        if (path[0] == '\0') return true;
-        *std::strrchr(path, '/') = '\0';
-        above = true;
-    }
-}
-
-// The catalogues are looked for from the running program's own folder first: in
-// "locale" beside it, as in the build folder, where they are built; then where an
-// install puts them, which leads from the games folder to the locale folder whatever the
-// prefix (--prefix, a package's /usr); else in the place the build was configured for.
-// A folder found beside the program is used only where nobody else could have put it
-// there (a copy of the program under /tmp has a share/locale beside it that anyone can
-// make), and then by its real path, which nobody else can lead elsewhere.
-static const char* catalogue_folder() {
-    char program[PATH_ROOM];
-    const ssize_t length = readlink("/proc/self/exe", program, sizeof program);
-    if (length <= 0 || length >= PATH_ROOM) return MASUMEKURI_LOCALEDIR;
-    program[length] = '\0';
-    char* last_slash = std::strrchr(program, '/');
-    if (last_slash == nullptr) return MASUMEKURI_LOCALEDIR;
-    *last_slash = '\0';
-    static const char* const relative_folders[] = {"locale", MASUMEKURI_LOCALEDIR_FROM_PROGRAM};
-    for (const char* relative : relative_folders) {
-        char found[2 * PATH_ROOM];
-        std::snprintf(found, sizeof found, "%s/%s", program, relative);
-        if (!is_folder(found) || realpath(found, catalogue_path) == nullptr) continue;
-        char checked[sizeof catalogue_path];
-        std::memcpy(checked, catalogue_path, sizeof checked);
-        if (is_trusted_folder(checked)) return catalogue_path;
-    }
-    return MASUMEKURI_LOCALEDIR;
-}
 
 // What a format takes from its arguments, one entry per conversion and "*" for a width
 // or precision read from them: "s,d,llu,". False where no translation may go: %n, a
@@ -181,12 +120,10 @@ const char* translated_plural(const char* one, const char* more, unsigned long c
 
 void start_messages(const char* program) {
     program_name = program;
-#ifndef _WIN32
-    // Also the character set, which decides below what a name's bytes are.
-    std::setlocale(LC_ALL, "");
-#endif
+    use_users_locale();
 #ifdef MASUMEKURI_NLS
-    bindtextdomain(TEXT_DOMAIN, catalogue_folder());
+    bindtextdomain(TEXT_DOMAIN, find_catalogue_folder("locale", MASUMEKURI_LOCALEDIR_FROM_PROGRAM,
+                                                      MASUMEKURI_LOCALEDIR));
     textdomain(TEXT_DOMAIN);
 #endif
 }
@@ -238,41 +175,11 @@ static void put_escaped_byte(unsigned char byte) {
     put(escape, format_byte_escape(byte, escape));
 }
 
-#ifdef _WIN32
-static const bool BACKSLASH_ESCAPED = false;
-
-// Windows: the program runs in the C locale and its names are code page bytes, whose
-// second bytes are never control codes; a backslash separates folders.
-static std::size_t next_character(const char* text, std::size_t, std::mbstate_t&, bool& escaped) {
-    const unsigned char byte = static_cast<unsigned char>(text[0]);
-    escaped = byte < 0x20 || byte == 0x7F;
-    return 1;
-}
-#else
-static const bool BACKSLASH_ESCAPED = true;
-
-// The length of the character that starts at `text` in the locale's set, and whether it
-// is written escaped: a control character (C0, DEL, C1, the Unicode line separators), a
-// backslash, or a byte that starts no character, which counts as one.
-static std::size_t next_character(const char* text, std::size_t left, std::mbstate_t& state,
-                                  bool& escaped) {
-    wchar_t character;
-    const std::size_t length = std::mbrtowc(&character, text, left, &state);
-    if (length == 0 || length > left) {  // (size_t)-1 and -2 too: no character here
-        state = std::mbstate_t();
-        escaped = true;
-        return 1;
-    }
-    escaped = std::iswcntrl(static_cast<wint_t>(character)) || (length == 1 && text[0] == '\\');
-    return length;
-}
-#endif
-
 static void put_escaped(const char* text, std::size_t length) {
     std::mbstate_t state = std::mbstate_t();
     for (std::size_t at = 0; at < length;) {
         bool escaped;
-        const std::size_t size = next_character(text + at, length - at, state, escaped);
+        const std::size_t size = next_name_character(text + at, length - at, state, escaped);
         if (!escaped) {
             put(text + at, size);
         } else if (text[at] == '\\') {
@@ -287,7 +194,7 @@ static void put_escaped(const char* text, std::size_t length) {
 }
 
 const char* escape_of_name_byte(unsigned char byte, char escape[5]) {
-    if (byte == '\\' && BACKSLASH_ESCAPED) return "\\\\";
+    if (byte == '\\' && name_backslash_escaped()) return "\\\\";
     if (byte >= 0x20 && byte != 0x7F) return "";
     escape[format_byte_escape(byte, escape)] = '\0';
     return escape;
@@ -336,29 +243,4 @@ void report(const char* format, ...) {
     va_start(arguments, format);
     write_line(true, format, arguments);
     va_end(arguments);
-}
-
-int display_width(const char* text) {
-    std::size_t left = std::strlen(text);
-#ifdef _WIN32
-    return static_cast<int>(left);
-#else
-    int width = 0;
-    std::mbstate_t state = std::mbstate_t();
-    while (left > 0) {
-        wchar_t character;
-        std::size_t length = std::mbrtowc(&character, text, left, &state);
-        int columns = 1;
-        if (length == 0 || length > left) {
-            state = std::mbstate_t();
-            length = 1;
-        } else {
-            columns = wcwidth(character);
-        }
-        width += columns > 0 ? columns : 0;
-        text += length;
-        left -= length;
-    }
-    return width;
-#endif
 }

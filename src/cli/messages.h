@@ -12,6 +12,8 @@
 #include <cstdint>
 #include <cstdio>  // MinGW's __MINGW_PRINTF_FORMAT
 
+#include "platform/locale_text.h"  // display_width, for lining messages up
+
 #ifdef MASUMEKURI_NLS
 #define _(message) translated(message)
 #define P_(one, more, count) translated_plural(one, more, count)
@@ -82,6 +84,3 @@ const char* escape_of_name_byte(unsigned char byte, char escape[5]);
 // Bytes on standard error as they are, for what is no message line: a usage text, the
 // progress line. Every byte a program writes there goes through here.
 void write_errors(const char* bytes, std::size_t length);
-
-// How many terminal columns the text takes: a wide character, as Japanese ones are, two.
-int display_width(const char* text);
