@@ -19,3 +19,8 @@ int take_cell_byte(CellReader& reader, Board& into, int byte);
 // the 81st cell, so nothing after it is read. 1 when all cells were read, 0 when the
 // input ended first; `reader` then says how many there were.
 int read_cells(int (*next_byte)(), CellReader& reader, Board& into);
+
+// 81 characters "0".."9" in row order, "0" for an empty cell, as a board, and back (82
+// bytes, the last a NUL).
+Board board_of_digits(const char* digits);
+void write_board_digits(const Board& board, char* out);

@@ -12,6 +12,7 @@
 #include "console/narration.h"
 #include "console/reports.h"
 #include "gen/generator.h"
+#include "model/puzzle_text.h"
 #include "platform/web/page_platform.h"
 #include "solver/solver.h"
 
@@ -115,17 +116,6 @@ struct PageDialogue final : ConsoleDialogue {
 
 static PageDialogue page_dialogue(page_session);
 
-// The 81 digits the page hands over, "0" for an empty cell.
-static Board board_of_digits(const char* digits) {
-    assert(std::strlen(digits) == 81);
-    Board board;
-    for (int cell = 0; cell < 81; cell++) {
-        assert(digits[cell] >= '0' && digits[cell] <= '9');
-        board.cells[cell] = static_cast<int8_t>(digits[cell] - '1');
-    }
-    return board;
-}
-
 extern "C" {
 
 EMSCRIPTEN_KEEPALIVE void page_tell_kinds() {
@@ -164,7 +154,7 @@ EMSCRIPTEN_KEEPALIVE bool page_solve(char* digits) {
     RandomSource random;
     seed_random_source(random, 1);
     if (!fill_random_solution(board, random)) return false;
-    for (int cell = 0; cell < 81; cell++) digits[cell] = static_cast<char>('1' + board.cells[cell]);
+    write_board_digits(board, digits);
     return true;
 }
 
@@ -211,12 +201,6 @@ static void tell_unlisted(void*, uint64_t count, uint64_t first_line, uint64_t l
 static void ignore_event(void*) {}
 static void ignore_count(void*, uint64_t) {}
 
-// Writes the puzzle as a puzzle file's 81 digits, 0 for an empty cell.
-static void write_digits(const Board& cells, char* out) {
-    for (int cell = 0; cell < 81; cell++) out[cell] = static_cast<char>('1' + cells.cells[cell]);
-    out[81] = '\0';
-}
-
 // The script's text, read a piece at a time as a stream: however large, it never has to
 // fit in the module's memory. The reader may go back (to list lines it held back).
 struct TextStream {
@@ -262,7 +246,7 @@ EMSCRIPTEN_KEEPALIVE double page_read_puzzle(char* out, double* others) {
     }
     *others = static_cast<double>(first.others);
     if (first.line == 0) return 0;
-    write_digits(first.cells, out);
+    write_board_digits(first.cells, out);
     return static_cast<double>(first.line);
 }
 
@@ -278,7 +262,7 @@ EMSCRIPTEN_KEEPALIVE int page_make_puzzle(int needs, int symmetry, double seed, 
                        puzzle)) {
         tries++;
     }
-    write_digits(puzzle, out);
+    write_board_digits(puzzle, out);
     return tries;
 }
 

@@ -10,6 +10,7 @@
 
 #include "console/narration.h"
 #include "console/reports.h"
+#include "model/puzzle_text.h"
 #include "solver/solver.h"
 
 // The hint's texts, one for each stretch of the narration between two pauses, and what it
@@ -104,14 +105,6 @@ static void tell_found(Session&, const HintStage& told) {
     if (told.stage == 1) play_hint_found(told.kind, told.row, told.column, told.digit);
 }
 
-// 81 characters "0".."9" as a board.
-static Board board_of(const char* digits) {
-    Board board;
-    for (int cell = 0; cell < 81; cell++)
-        board.cells[cell] = static_cast<int8_t>(digits[cell] - '1');
-    return board;
-}
-
 extern "C" {
 
 // The coach's next hint for the puzzle whose givens are `cells` (81 characters, "0" for an
@@ -121,7 +114,7 @@ EMSCRIPTEN_KEEPALIVE int page_play_hint(const char* cells) {
     Session session;
     HintTexts texts;
     PlayDialogue dialogue(session, texts);
-    session.board = board_of(cells);
+    session.board = board_of_digits(cells);
     derive_candidates(session);
     session.hint_dialogue = &dialogue;
     session.key_source = &texts;
@@ -135,7 +128,7 @@ EMSCRIPTEN_KEEPALIVE int page_play_hint(const char* cells) {
 // How many solutions the givens (81 characters, "0" for an empty cell) have: 0, 1, or 2
 // for two or more.
 EMSCRIPTEN_KEEPALIVE int page_count_solutions(const char* givens) {
-    return count_solutions(board_of(givens), 2);
+    return count_solutions(board_of_digits(givens), 2);
 }
 
 }  // extern "C"

@@ -32,6 +32,12 @@ def start_browser(width=1200, height=900, language="ja"):
     return driver
 
 
+def puzzle_digits(source, name):
+    """The 81 digits of a sample puzzle of the repository at `source`."""
+    with open(os.path.join(source, "puzzles", name), encoding="ascii") as file:
+        return "".join(character for character in file.read() if character.isdigit())[:81]
+
+
 # The text before the board at the end of the narration, in Shift_JIS.
 CURRENT_POSITION = "\n現在の局面は以下のとおりです\n".encode("cp932")
 

@@ -21,7 +21,7 @@ import unittest
 from selenium.webdriver.common.action_chains import ActionChains
 from selenium.webdriver.common.by import By
 
-from browser import console_run, start_browser
+from browser import console_run, puzzle_digits, start_browser
 
 PAGE, CONSOLE, SOURCE, OUTPUT, RECORDS, GENERATOR = (os.path.abspath(argument)
                                                      for argument in sys.argv[1:7])
@@ -130,11 +130,6 @@ class Page:
         return self.driver.find_element(By.CSS_SELECTOR, f'[data-cell="{name}"]')
 
 
-def puzzle_digits(name):
-    with open(os.path.join(SOURCE, "puzzles", name), encoding="ascii") as file:
-        return "".join(character for character in file.read() if character.isdigit())[:81]
-
-
 def unit_cells(kind, index):
     """Cell names of a unit: ("column", c), ("row", r), ("box", (top, left)), from 1."""
     if kind == "column":
@@ -227,7 +222,7 @@ class PageTest(BrowserTest):
         """Plays the keys on the page; returns the transcript, checking the lights at
         each pause when asked."""
         page = self.page
-        page.open("#" + puzzle_digits(puzzle))
+        page.open("#" + puzzle_digits(SOURCE, puzzle))
         self.assertEqual(page.state(), "waiting")
         for position, key in enumerate(keys):
             if check_lights:
@@ -283,7 +278,7 @@ class PageTest(BrowserTest):
 
     def test_first_hint_of_singles_lights_column_then_cell(self):
         page = self.page
-        page.open("#" + puzzle_digits("singles.txt"))
+        page.open("#" + puzzle_digits(SOURCE, "singles.txt"))
         self.assertEqual(page.lit(), {})
         page.press(" ")  # the first text: column 1
         column = {f"{row}1": "unit" for row in range(1, 10)}
@@ -299,7 +294,7 @@ class PageTest(BrowserTest):
 
     def test_candidates_drawn_with_h(self):
         page = self.page
-        page.open("#" + puzzle_digits("singles.txt"))
+        page.open("#" + puzzle_digits(SOURCE, "singles.txt"))
         self.assertEqual(page.driver.find_elements(By.CSS_SELECTOR, ".candidates"), [])
         page.press("h")
         # (1,1) can hold 4 and 9 at the start: the console's table says so too.
@@ -312,7 +307,7 @@ class PageTest(BrowserTest):
 
     def test_buttons_are_the_keys(self):
         page = self.page
-        page.open("#" + puzzle_digits("singles.txt"))
+        page.open("#" + puzzle_digits(SOURCE, "singles.txt"))
         expected = console_transcript(os.path.join(SOURCE, "puzzles", "singles.txt"), " bh a ")
         for button in ("key-next", "key-board", "key-candidates", "key-next", "key-automatic",
                        "key-next"):
@@ -324,7 +319,7 @@ class PageTest(BrowserTest):
         self.assertEqual(page.state(), "ended")
         self.assertEqual(page.transcript(), expected)
         # The quit button on a fresh session: nothing more is written.
-        page.open("#" + puzzle_digits("singles.txt"))
+        page.open("#" + puzzle_digits(SOURCE, "singles.txt"))
         shown = page.transcript()
         page.driver.find_element(By.ID, "key-quit").click()
         self.assertEqual((page.state(), page.transcript()), ("waiting", shown))
@@ -334,7 +329,7 @@ class PageTest(BrowserTest):
 
     def test_try_it_yourself(self):
         page = self.page
-        page.open("#" + puzzle_digits("singles.txt"))
+        page.open("#" + puzzle_digits(SOURCE, "singles.txt"))
         page.press(" ")
         page.press(" ")  # before the third text: the cell is (5,1)
         transcript = page.transcript()
@@ -357,17 +352,17 @@ class PageTest(BrowserTest):
         page = self.page
         page.open()
         # The first sample, with no link.
-        self.assertEqual(page.digits(), puzzle_digits("singles.txt").replace("0", "0"))
+        self.assertEqual(page.digits(), puzzle_digits(SOURCE, "singles.txt").replace("0", "0"))
         grid = ("Grid 01\n" + "\n".join(
-            " ".join(puzzle_digits("box_line.txt")[row * 9:row * 9 + 9]) for row in range(9)))
+            " ".join(puzzle_digits(SOURCE, "box_line.txt")[row * 9:row * 9 + 9]) for row in range(9)))
         cases = [
             ("one line, a short line before it",
-             "12345\n" + puzzle_digits("hidden_pair.txt").replace("0", ".") + "\n",
-             puzzle_digits("hidden_pair.txt"), "1行目: マスが5個の行を飛ばしました。\n2行目の問題を使います。"),
-            ("a grid", grid, puzzle_digits("box_line.txt"), "2行目の問題を使います。"),
+             "12345\n" + puzzle_digits(SOURCE, "hidden_pair.txt").replace("0", ".") + "\n",
+             puzzle_digits(SOURCE, "hidden_pair.txt"), "1行目: マスが5個の行を飛ばしました。\n2行目の問題を使います。"),
+            ("a grid", grid, puzzle_digits(SOURCE, "box_line.txt"), "2行目の問題を使います。"),
             ("a short grid, then a line", grid.split("\n", 5)[0] + "\n" +
-             "\n".join(grid.split("\n")[1:4]) + "\n\n" + puzzle_digits("give_up.txt") + "\n",
-             puzzle_digits("give_up.txt"), "2行目: 3行で終わる盤面を飛ばしました。\n6行目の問題を使います。"),
+             "\n".join(grid.split("\n")[1:4]) + "\n\n" + puzzle_digits(SOURCE, "give_up.txt") + "\n",
+             puzzle_digits(SOURCE, "give_up.txt"), "2行目: 3行で終わる盤面を飛ばしました。\n6行目の問題を使います。"),
         ]
         for name, text, digits, notes in cases:
             with self.subTest(name=name):
@@ -388,17 +383,17 @@ class PageTest(BrowserTest):
         page.driver.find_element(By.ID, "file").send_keys(os.path.join(SOURCE, "puzzles", "give_up.txt"))
         time.sleep(0.2)
         page.wait_settled()
-        self.assertEqual(page.digits(), puzzle_digits("give_up.txt"))
+        self.assertEqual(page.digits(), puzzle_digits(SOURCE, "give_up.txt"))
         # A sample.
         page.driver.execute_script("document.getElementById('sample').value = 'two_fives.txt';")
         page.driver.find_element(By.ID, "sample-start").click()
         page.wait_settled()
-        self.assertEqual(page.digits(), puzzle_digits("two_fives.txt"))
+        self.assertEqual(page.digits(), puzzle_digits(SOURCE, "two_fives.txt"))
         self.assertIn("警告", page.text("notes"))
         # A link, "." for an empty cell.
-        dotted = puzzle_digits("box_line.txt").replace("0", ".")
+        dotted = puzzle_digits(SOURCE, "box_line.txt").replace("0", ".")
         page.open("#" + dotted)
-        self.assertEqual(page.digits(), puzzle_digits("box_line.txt"))
+        self.assertEqual(page.digits(), puzzle_digits(SOURCE, "box_line.txt"))
         # The generator, while a session is open: the new one starts from its puzzle.
         for needs in ("1", "2", "3"):
             page.driver.execute_script("document.getElementById('needs').value = arguments[0];", needs)
@@ -417,7 +412,7 @@ class PageTest(BrowserTest):
     def test_no_request_and_layout(self):
         page = self.page
         self.driver.get_log("performance")
-        page.open("#" + puzzle_digits("singles.txt"))
+        page.open("#" + puzzle_digits(SOURCE, "singles.txt"))
         page.press("a")
         requests = []
         log = self.driver.get_log("performance")
@@ -451,7 +446,7 @@ class PageTest(BrowserTest):
         try:
             driver.set_window_size(360, 740)
             page = Page(driver)
-            page.open("#" + puzzle_digits("singles.txt"))
+            page.open("#" + puzzle_digits(SOURCE, "singles.txt"))
             for key in "  ":
                 page.press(key)
             width = driver.execute_script("return document.documentElement.clientWidth;")
@@ -536,7 +531,7 @@ def generated_puzzles():
 
 class StepTest(BrowserTest):
     def test_steps_drawn_from_the_record(self):
-        samples = [puzzle_digits(name) for name in sorted(os.listdir(os.path.join(SOURCE, "puzzles")))
+        samples = [puzzle_digits(SOURCE, name) for name in sorted(os.listdir(os.path.join(SOURCE, "puzzles")))
                    if name.endswith(".txt") and name != "benchmark.txt"]
         puzzles = samples + generated_puzzles()
         records = strike_records(puzzles)
@@ -574,7 +569,7 @@ class StepTest(BrowserTest):
 
     def test_same_digit_after_look_at_the_number(self):
         page = self.page
-        digits = puzzle_digits("singles.txt")
+        digits = puzzle_digits(SOURCE, "singles.txt")
         page.open("#" + digits)
         page.press(" ")
         self.assertEqual(page.driver.find_elements(By.CSS_SELECTOR, "[data-same]"), [])
@@ -611,7 +606,7 @@ class CardTest(unittest.TestCase):
         try:
             page = Page(driver)
             for puzzle in ("singles.txt", "box_line.txt", "hidden_pair.txt"):
-                page.open("#" + puzzle_digits(puzzle))
+                page.open("#" + puzzle_digits(SOURCE, puzzle))
                 looks = page.play_looking(
                     "document.getElementById('board').scrollIntoView();"
                     " var outside = ['board', 'hint', 'key-next'].filter(function (id) {"
@@ -633,7 +628,7 @@ class CardTest(unittest.TestCase):
                     self.assertEqual(shown, current_hint_lines(transcript), where)
                 self.assertEqual(page.state(), "ended", puzzle)
             # The sizes a finger and an eye need at 360 pixels.
-            page.open("#" + puzzle_digits("box_line.txt"))
+            page.open("#" + puzzle_digits(SOURCE, "box_line.txt"))
             page.press("h")
             sizes = driver.execute_script(
                 "var cell = document.querySelector('[data-cell]').getBoundingClientRect();"
@@ -654,7 +649,7 @@ class CardTest(unittest.TestCase):
         driver = start_browser(1200, 900, "en-US")
         try:
             page = Page(driver)
-            page.open("#" + puzzle_digits("singles.txt"))
+            page.open("#" + puzzle_digits(SOURCE, "singles.txt"))
             page.press(" ")
             page.press(" ")
             page.press(" ")
@@ -662,14 +657,14 @@ class CardTest(unittest.TestCase):
                              "Look at column 1. Look at the digit 1: where can it still go?"
                              " In column 1, only (5,1) can hold a 1.")
             self.assertTrue(driver.find_element(By.ID, "log").get_property("open"))
-            page.open("#" + puzzle_digits("box_line.txt"))
+            page.open("#" + puzzle_digits(SOURCE, "box_line.txt"))
             while page.state() == "waiting" and "修正します" not in page.text("hint-coach"):
                 page.press(" ")
             self.assertRegex(page.text("hint-plain"), r"^In (column|row|the box) .* goes from ")
             # One more puzzle, in the singular.
             paste = driver.find_element(By.ID, "paste")
             driver.execute_script("arguments[0].value = arguments[1];", paste,
-                                  puzzle_digits("singles.txt") + "\n" + puzzle_digits("box_line.txt") + "\n")
+                                  puzzle_digits(SOURCE, "singles.txt") + "\n" + puzzle_digits(SOURCE, "box_line.txt") + "\n")
             driver.find_element(By.ID, "paste-start").click()
             page.wait_settled()
             self.assertEqual(page.text("load-notes"), "Taking the puzzle on line 1.\n1 more puzzle follows it.\n")
@@ -682,7 +677,7 @@ class SessionTest(BrowserTest):
         page = self.page
         for how in ("mouse", "keyboard"):
             with self.subTest(how=how):
-                page.open("#" + puzzle_digits("singles.txt"))
+                page.open("#" + puzzle_digits(SOURCE, "singles.txt"))
                 page.press(" ")
                 page.press(" ")
                 if how == "mouse":
@@ -696,7 +691,7 @@ class SessionTest(BrowserTest):
 
     def test_terms_open_the_glossary(self):
         page = self.page
-        page.open("#" + puzzle_digits("singles.txt"))
+        page.open("#" + puzzle_digits(SOURCE, "singles.txt"))
         page.press(" ")
         self.assertFalse(page.driver.find_element(By.ID, "glossary").get_property("open"))
         term = page.driver.find_element(By.CSS_SELECTOR, '#hint [data-term="縦"]')
@@ -710,7 +705,7 @@ class SessionTest(BrowserTest):
 
     def test_quit_asks_first(self):
         page = self.page
-        page.open("#" + puzzle_digits("singles.txt"))
+        page.open("#" + puzzle_digits(SOURCE, "singles.txt"))
         page.press(" ")
         for cancel in ("x", "button"):
             with self.subTest(cancel=cancel):
@@ -730,7 +725,7 @@ class SessionTest(BrowserTest):
         page = self.page
         for puzzle, ending in (("singles.txt", "solved"), ("give_up.txt", "stopped")):
             with self.subTest(puzzle=puzzle):
-                page.open("#" + puzzle_digits(puzzle))
+                page.open("#" + puzzle_digits(SOURCE, puzzle))
                 page.press("a")
                 end = page.driver.find_element(By.ID, "end")
                 self.assertTrue(end.is_displayed())
@@ -778,9 +773,9 @@ class InputTest(BrowserTest):
     def test_many_skipped_lines_are_quick_and_few_notes(self):
         page = self.page
         page.open()
-        seconds = self.paste("12 34 56\n" * 10000 + puzzle_digits("box_line.txt") + "\n")
+        seconds = self.paste("12 34 56\n" * 10000 + puzzle_digits(SOURCE, "box_line.txt") + "\n")
         self.assertLess(seconds, 1.0)
-        self.assertEqual(page.digits(), puzzle_digits("box_line.txt"))
+        self.assertEqual(page.digits(), puzzle_digits(SOURCE, "box_line.txt"))
         notes = page.text("load-notes").split("\n")
         self.assertEqual(notes[0], "1行目: マスが6個の行を飛ばしました。")
         self.assertIn("ほかに9970件あります。", notes)
@@ -792,12 +787,12 @@ class InputTest(BrowserTest):
         page.open()
         with tempfile.NamedTemporaryFile("w", suffix=".txt", delete=False) as file:
             file.write("1234 5678 mark\n" * (25 * 1024 * 1024 // 15))
-            file.write(puzzle_digits("hidden_pair.txt") + "\n")
+            file.write(puzzle_digits(SOURCE, "hidden_pair.txt") + "\n")
             path = file.name
         try:
             page.driver.find_element(By.ID, "file").send_keys(path)
             deadline = time.monotonic() + 120
-            while page.digits() != puzzle_digits("hidden_pair.txt"):
+            while page.digits() != puzzle_digits(SOURCE, "hidden_pair.txt"):
                 self.assertLess(time.monotonic(), deadline, "the large file was never read")
                 time.sleep(0.1)
             page.wait_settled()
@@ -805,15 +800,15 @@ class InputTest(BrowserTest):
         finally:
             os.unlink(path)
         # And the page still starts what it is given.
-        self.paste(puzzle_digits("singles.txt"))
-        self.assertEqual((page.state(), page.digits()), ("waiting", puzzle_digits("singles.txt")))
+        self.paste(puzzle_digits(SOURCE, "singles.txt"))
+        self.assertEqual((page.state(), page.digits()), ("waiting", puzzle_digits(SOURCE, "singles.txt")))
 
     def test_bad_links_show_a_note_and_the_sample(self):
         page = self.page
         for fragment in ("#%", "#%E3%81", "#" + "0" * 80 + "%", "#123"):
             with self.subTest(fragment=fragment):
                 self.assertEqual(page.open(fragment), "waiting")
-                self.assertEqual(page.digits(), puzzle_digits("singles.txt"))
+                self.assertEqual(page.digits(), puzzle_digits(SOURCE, "singles.txt"))
                 self.assertEqual(page.text("load-notes"),
                                  "リンクの問題は81マスではありません。\n1行目の問題を使います。\n")
 
@@ -884,7 +879,7 @@ class SchemeTest(unittest.TestCase):
                         driver.execute_cdp_cmd("Emulation.setEmulatedMedia", {
                             "features": [{"name": "prefers-color-scheme", "value": scheme}]})
                         page = Page(driver)
-                        page.open("#" + puzzle_digits("box_line.txt"))
+                        page.open("#" + puzzle_digits(SOURCE, "box_line.txt"))
                         while page.state() == "waiting" and "修正します" not in page.text("hint-coach"):
                             page.press(" ")
                         page.press("h")

@@ -17,16 +17,11 @@ from selenium.webdriver.common.action_chains import ActionChains
 from selenium.webdriver.common.by import By
 from selenium.webdriver.common.keys import Keys
 
-from browser import console_run, start_browser
+from browser import console_run, puzzle_digits, start_browser
 
 PAGE, CONSOLE, SOURCE, OUTPUT = (os.path.abspath(argument) for argument in sys.argv[1:5])
 del sys.argv[1:5]
 PAGE_URL = "file://" + PAGE
-
-
-def puzzle_digits(name):
-    with open(os.path.join(SOURCE, "puzzles", name), encoding="ascii") as file:
-        return "".join(character for character in file.read() if character.isdigit())[:81]
 
 
 def solve(board):
@@ -207,7 +202,7 @@ class PlayTest(unittest.TestCase):
 
     def test_whole_game_by_keys(self):
         play = self.play
-        givens = puzzle_digits("singles.txt")
+        givens = puzzle_digits(SOURCE, "singles.txt")
         solution = solve(givens)
         play.open("#" + givens)
         self.assertEqual(play.script("return document.body.dataset.mode"), "coach")
@@ -266,7 +261,7 @@ class PlayTest(unittest.TestCase):
 
     def test_fill_candidates_and_the_marks_setting(self):
         play = self.play
-        givens = puzzle_digits("box_line.txt")
+        givens = puzzle_digits(SOURCE, "box_line.txt")
         solution = solve(givens)
         play.open("#" + givens + "/" + givens)
         play.driver.find_element(By.ID, "play-fill").click()
@@ -297,7 +292,7 @@ class PlayTest(unittest.TestCase):
 
     def test_modes_keep_the_board(self):
         play = self.play
-        givens = puzzle_digits("singles.txt")
+        givens = puzzle_digits(SOURCE, "singles.txt")
         solution = solve(givens)
         play.open("#" + givens)
         for _ in range(3):  # the first hint, to its cell (5,1), which now holds its 1
@@ -330,14 +325,14 @@ class PlayTest(unittest.TestCase):
         cases = []
         for name in ("singles.txt", "box_line.txt", "hidden_pair.txt", "mixed_eliminations.txt",
                      "give_up.txt"):
-            boards = narrated_boards(puzzle_digits(name))
+            boards = narrated_boards(puzzle_digits(SOURCE, name))
             advanced = [board for board, needs in boards if needs]
             cases += [(name, 0, boards[0][0]), (name, len(boards) // 2, boards[len(boards) // 2][0])]
             cases += [(name, "advanced", board) for board in advanced[:2]]
         kinds = set()
         for name, where, board in cases:
             with self.subTest(puzzle=name, board=where):
-                givens = puzzle_digits(name)
+                givens = puzzle_digits(SOURCE, name)
                 play.open("#" + givens + "/" + board)
                 expected = first_hint_lines(board)
                 lines, texts = play.hint_lines()
@@ -353,7 +348,7 @@ class PlayTest(unittest.TestCase):
 
     def test_hint_lights(self):
         play = self.play
-        givens = puzzle_digits("singles.txt")
+        givens = puzzle_digits(SOURCE, "singles.txt")
         play.open("#" + givens + "/" + givens)
         play.keys("?")  # the console: column 1 first
         lit = play.cells("focus")
@@ -368,7 +363,7 @@ class PlayTest(unittest.TestCase):
         play.driver.save_screenshot(os.path.join(OUTPUT, "play-1200.png"))
         # A box-line step and a twins step: lit as the coach lights the same step.
         for name in ("box_line.txt", "hidden_pair.txt"):
-            givens = puzzle_digits(name)
+            givens = puzzle_digits(SOURCE, name)
             board = next(board for board, needs in narrated_boards(givens) if needs)
             play.open("#" + board)  # the coach on that board: its first key gives the report
             waits = play.script("return Number(document.body.dataset.keyWaits)")
@@ -382,7 +377,7 @@ class PlayTest(unittest.TestCase):
 
     def test_wrong_digit_named_first(self):
         play = self.play
-        givens = puzzle_digits("box_line.txt")
+        givens = puzzle_digits(SOURCE, "box_line.txt")
         solution = solve(givens)
         board = list(solution)
         empty = [cell for cell in range(81) if givens[cell] == "0"]
@@ -403,7 +398,7 @@ class PlayTest(unittest.TestCase):
 
     def test_reload_and_address(self):
         play = self.play
-        givens = puzzle_digits("hidden_pair.txt")
+        givens = puzzle_digits(SOURCE, "hidden_pair.txt")
         solution = solve(givens)
         empty = [cell for cell in range(81) if givens[cell] == "0"]
         play.open("#" + givens + "/" + givens)
@@ -453,7 +448,7 @@ class PlayTest(unittest.TestCase):
         with open(path, encoding="ascii") as file:
             puzzles = [line.strip().replace(".", "0") for line in file if len(line.strip()) >= 81]
         self.assertEqual(len(puzzles), 300)
-        play.open("#" + puzzle_digits("singles.txt"))
+        play.open("#" + puzzle_digits(SOURCE, "singles.txt"))
         play.driver.find_element(By.ID, "file").send_keys(path)
         play.wait(lambda: play.board() == puzzles[0][:81])
         position = play.driver.find_element(By.ID, "puzzle-of")
@@ -480,7 +475,7 @@ class PlayTest(unittest.TestCase):
         try:
             driver.set_window_size(360, 740)
             play = Play(driver)
-            givens = puzzle_digits("box_line.txt")
+            givens = puzzle_digits(SOURCE, "box_line.txt")
             play.open("#" + givens + "/" + givens)
             play.keys("?", "?")
             width = driver.execute_script("return document.documentElement.clientWidth;")
