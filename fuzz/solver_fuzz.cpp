@@ -17,6 +17,8 @@
 namespace {
 
 const long MAX_POSITIONS = 5000;
+// What the plain solver may take on one board, well within the fuzzer's timeout.
+const long PLAIN_POSITIONS = 200000;
 
 uint8_t byte_at(const uint8_t* data, size_t size, size_t i, uint8_t missing) {
     return i < size ? data[i] : missing;
@@ -29,8 +31,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (int i = 0; i < 81; i++) {
         board.cells[i] = static_cast<int8_t>((byte_at(data, size, i, '0') + 2) % 10 - 1);
     }
-    // The plain count is slow on the hardest boards: taken once, up to 3.
+    // The plain count is slow on the hardest boards: taken once, up to 3, and a board on
+    // which it would take longer than the fuzzer waits is passed over.
+    plain::positions_left = PLAIN_POSITIONS;
+    plain::out_of_positions = false;
     const int solutions = plain::count_solutions(board, 3);
+    if (plain::out_of_positions) return 0;
     for (const int limit : {1, 2, 3}) {
         long positions = 0;
         CHECK(count_solutions(board, limit, &positions) == (solutions < limit ? solutions : limit));
@@ -45,7 +51,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     if (board.cells[barred_cell] < 0) {
         const int digit = byte_at(data, size, 82, 0) % 9;
+        plain::positions_left = PLAIN_POSITIONS;
         const bool other = plain::has_solution_barring(board, barred_cell, digit);
+        if (plain::out_of_positions) return 0;
         CHECK(has_solution_barring(board, barred_cell, digit) == other);
         if (plain::follows_rules(board)) {
             KeptGivens kept;

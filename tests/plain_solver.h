@@ -73,7 +73,19 @@ inline int unit_cell(int u, int i) {
 // when -1) never holds `barred_digit`. Every solution puts a digit in each empty cell and
 // each missing digit of a unit in one of its cells; the search branches on whichever of
 // these has the fewest ways, so a cell or a digit with none ends a branch at once.
+// A bound on the positions the counts take, for a caller that must not wait on the boards
+// where plain backtracking explodes (the fuzzer): each position takes one, and a count
+// that runs out stops with `out_of_positions` set, its result then meaning nothing.
+// Negative, as the tests leave it: no bound.
+inline long positions_left = -1;
+inline bool out_of_positions = false;
+
 inline int count_from(Board& board, int limit, int barred_cell, int barred_digit) {
+    if (positions_left == 0) {
+        out_of_positions = true;
+        return 0;
+    }
+    if (positions_left > 0) positions_left--;
     const Options options = options_of(board, barred_cell, barred_digit);
     int ways[9];  // the branches: digits for a cell, cells for a digit
     int way_count = 10;
