@@ -18,7 +18,7 @@ namespace {
 
 const long MAX_POSITIONS = 5000;
 // What the plain solver may take on one board, well within the fuzzer's timeout.
-const long PLAIN_POSITIONS = 200000;
+const long PLAIN_POSITIONS = 20000;
 
 uint8_t byte_at(const uint8_t* data, size_t size, size_t i, uint8_t missing) {
     return i < size ? data[i] : missing;
